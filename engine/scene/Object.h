@@ -42,8 +42,11 @@ class Object {
 
   // The registered type of the object's most derived class.
   virtual const TypeInfo& GetType() const = 0;
+  // Assets (data assets, prefabs, clips, pictures) are named by their asset name, not by instance.
+  virtual bool IsAsset() const { return false; }
 
  protected:
+  friend class World;
   // Makes every Ref to this object read null. Called by the owner when the object dies.
   void MarkDead() { life_->alive = false; }
 
@@ -57,8 +60,9 @@ class Object {
 template <class T>
 class Ref {
  public:
+  using element_type = T;
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}                                        // NOLINT(google-explicit-constructor)
   Ref(T* object) : life_(object ? object->life() : nullptr) {}  // NOLINT(google-explicit-constructor)
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)

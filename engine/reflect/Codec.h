@@ -1,0 +1,398 @@
+// Codecs: how each value type a registered field may hold is written to JSON, read from JSON and copied
+// while cloning. Supported: bool, int, float, double, text, enums (as integers), vectors, quaternions,
+// colours, Ref<T>, owned plain objects (unique_ptr<T>), lists (std::vector), maps with text or integer
+// keys, callbacks (std::function, written as whether they are set) and plain records that register their
+// fields (TIPTOE_RECORD).
+//
+// Reading is strict: a value of the wrong kind fails with the JSON pointer of the value.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/reflect/Type.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+template <class T>
+concept Reflected = requires {
+  { T::StaticType() } -> std::same_as<const TypeInfo&>;
+};
+
+template <class T, class Enable = void>
+struct Codec;
+
+template <class T>
+const TypeInfo& TypeOf() {
+  if constexpr (Reflected<T>) {
+    return T::StaticType();
+  } else {
+    return Codec<T>::Type();
+  }
+}
+
+namespace detail {
+
+const char* JsonKindName(const Json& json);
+
+// A value type's TypeInfo, built once from its codec.
+template <class T>
+TypeInfo MakeValueType(std::string name, ValueKind kind) {
+  TypeInfo t;
+  t.name = std::move(name);
+  t.kind = kind;
+  t.write = [](const void* v) { return Codec<T>::Write(*static_cast<const T*>(v)); };
+  t.read = [](void* v, const Json& j, ReadContext& ctx) { Codec<T>::Read(*static_cast<T*>(v), j, ctx); };
+  return t;
+}
+
+template <class T>
+struct PlainCopy {
+  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
+};
+
+// Write/read/lookup of references, in terms of Object*: see RefCodec.cpp.
+Json WriteReference(const Object* object);
+
+}  // namespace detail
+
+template <>
+struct Codec<bool> : detail::PlainCopy<bool> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<bool>("bool", ValueKind::Bool);
+    return t;
+  }
+  static Json Write(bool v) { return v; }
+  static void Read(bool& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail(std::string("expected a boolean, got ") + detail::JsonKindName(j));
+    v = j.get<bool>();
+  }
+};
+
+template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> : detail::PlainCopy<T> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<T>("int", ValueKind::Int);
+    return t;
+  }
+  static Json Write(T v) { return v; }
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    double d = 0;
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+      d = j.get<double>();
+    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      d = j.get<double>();
+    } else {
+      ctx.Fail(std::string("expected an integer, got ") + detail::JsonKindName(j));
+    }
+    if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+        d > static_cast<double>(std::numeric_limits<T>::max())) {
+      ctx.Fail("integer out of range");
+    }
+    v = static_cast<T>(d);
+  }
+};
+
+template <class T>
+requires std::is_floating_point_v<T>
+struct Codec<T> : detail::PlainCopy<T> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<T>("float", ValueKind::Float);
+    return t;
+  }
+  static Json Write(T v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + detail::JsonKindName(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(static_cast<T>(d))) ctx.Fail("number out of range");
+    v = static_cast<T>(d);
+  }
+};
+
+template <class T>
+requires std::is_enum_v<T>
+struct Codec<T> : detail::PlainCopy<T> {
+  using Int = std::underlying_type_t<T>;
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<T>("enum", ValueKind::Int);
+    return t;
+  }
+  static Json Write(T v) { return static_cast<Int>(v); }
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    Int i{};
+    Codec<Int>::Read(i, j, ctx);
+    v = static_cast<T>(i);
+  }
+};
+
+template <>
+struct Codec<std::string> : detail::PlainCopy<std::string> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<std::string>("string", ValueKind::String);
+    return t;
+  }
+  static Json Write(const std::string& v) { return v; }
+  static void Read(std::string& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + detail::JsonKindName(j));
+    v = j.get<std::string>();
+  }
+};
+
+namespace detail {
+// Reads a JSON array of exactly n finite numbers.
+void ReadNumbers(float* out, int n, const Json& j, ReadContext& ctx);
+}  // namespace detail
+
+template <int N>
+struct Codec<glm::vec<N, float, glm::defaultp>> : detail::PlainCopy<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<V>("Vector" + std::to_string(N), ValueKind::Vector);
+    return t;
+  }
+  static Json Write(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i)
+      a.push_back(v[i]);
+    return a;
+  }
+  static void Read(V& v, const Json& j, ReadContext& ctx) { detail::ReadNumbers(&v[0], N, j, ctx); }
+};
+
+template <>
+struct Codec<Quaternion> : detail::PlainCopy<Quaternion> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<Quaternion>("Quaternion", ValueKind::Vector);
+    return t;
+  }
+  static Json Write(const Quaternion& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+  static void Read(Quaternion& q, const Json& j, ReadContext& ctx) {
+    float v[4];
+    detail::ReadNumbers(v, 4, j, ctx);
+    q = Quaternion(v[3], v[0], v[1], v[2]);
+    const float len = glm::length(q);
+    if (len < 1e-6f) ctx.Fail("a rotation cannot be the zero quaternion");
+    q /= len;
+  }
+};
+
+template <>
+struct Codec<Color> : detail::PlainCopy<Color> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<Color>("Color", ValueKind::Vector);
+    return t;
+  }
+  static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  // [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
+  static void Read(Color& c, const Json& j, ReadContext& ctx);
+};
+
+// References to objects: scene objects and components by {"ref": path} in content and by id in the
+// automation driver, assets by {"asset": path}. Written as {"id","name","type"} or {"asset","type"}.
+template <class T>
+requires std::is_base_of_v<Object, T>
+struct Codec<Ref<T>> {
+  static const TypeInfo& Type() {
+    // Built in two phases: the element type may name this type again (a Transform's parent is a
+    // Ref<Transform>); the inner call then gets the type with its operations already set.
+    static TypeInfo info;
+    static bool started = false;
+    if (started) return info;
+    started = true;
+    info = detail::MakeValueType<Ref<T>>("Ref", ValueKind::Reference);
+    info.deref = [](const void* v) -> Object* { return static_cast<const Ref<T>*>(v)->get(); };
+    info.element = &TypeOf<T>();
+    info.name = "Ref<" + info.element->name + ">";
+    return info;
+  }
+  static Json Write(const Ref<T>& v) { return detail::WriteReference(v.get()); }
+  static void Read(Ref<T>& v, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    Ref<T>* slot = &v;
+    ctx.ResolveReference(j, TypeOf<T>(), [slot](Object* o) { *slot = Ref<T>(dynamic_cast<T*>(o)); });
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
+    dst = Ref<T>(dynamic_cast<T*>(map(src.get())));
+  }
+};
+
+// A raw pointer appears only as an operation's argument or result, never as a stored field.
+template <class T>
+requires std::is_base_of_v<Object, T>
+struct Codec<T*> {
+  static const TypeInfo& Type() { return Codec<Ref<T>>::Type(); }
+  static Json Write(const T* v) { return detail::WriteReference(v); }
+  static void Read(T*& v, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    T** slot = &v;
+    ctx.ResolveReference(j, TypeOf<T>(), [slot](Object* o) { *slot = dynamic_cast<T*>(o); });
+  }
+};
+
+// A plain object owned by its field (a panel owned by its manager, say). Navigable, not settable.
+template <class T>
+requires std::is_base_of_v<Object, T>
+struct Codec<std::unique_ptr<T>> {
+  static const TypeInfo& Type() {
+    // Built in two phases: the element type may name this type again (a Transform's parent is a
+    // Ref<Transform>); the inner call then gets the type with its operations already set.
+    static TypeInfo info;
+    static bool started = false;
+    if (started) return info;
+    started = true;
+    info = detail::MakeValueType<std::unique_ptr<T>>("Owned", ValueKind::Reference);
+    info.deref = [](const void* v) -> Object* { return static_cast<const std::unique_ptr<T>*>(v)->get(); };
+    info.element = &TypeOf<T>();
+    info.name = "Owned<" + info.element->name + ">";
+    return info;
+  }
+  static Json Write(const std::unique_ptr<T>& v) { return detail::WriteReference(v.get()); }
+  static void Read(std::unique_ptr<T>&, const Json&, ReadContext& ctx) {
+    ctx.Fail("an owned object cannot be replaced; set its fields instead");
+  }
+  static void Copy(std::unique_ptr<T>&, const std::unique_ptr<T>&, const CloneMap&) {}
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static const TypeInfo& Type() {
+    // Built in two phases: the element type may name this type again (a Transform's parent is a
+    // Ref<Transform>); the inner call then gets the type with its operations already set.
+    static TypeInfo info;
+    static bool started = false;
+    if (started) return info;
+    started = true;
+    info = detail::MakeValueType<std::vector<T>>("List", ValueKind::List);
+    info.size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
+    info.at = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; };
+    info.element = &TypeOf<T>();
+    info.name = "List<" + info.element->name + ">";
+    return info;
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const T& e : v)
+      a.push_back(Codec<T>::Write(e));
+    return a;
+  }
+  static void Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) ctx.Fail(std::string("expected an array, got ") + detail::JsonKindName(j));
+    // Elements are read in place: deferred references keep the address of their slot, so the vector is
+    // sized once and never reallocated while reading.
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      ReadContext::Step step(ctx, std::to_string(i));
+      Codec<T>::Read(v[i], j[i], ctx);
+    }
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i)
+      Codec<T>::Copy(dst[i], src[i], map);
+  }
+};
+
+template <class K, class V>
+requires(std::is_same_v<K, std::string> || std::is_integral_v<K>) struct Codec<std::map<K, V>> {
+  static std::string Key(const K& k) {
+    if constexpr (std::is_same_v<K, std::string>) {
+      return k;
+    } else {
+      return std::to_string(k);
+    }
+  }
+  static const TypeInfo& Type() {
+    // Built in two phases: the element type may name this type again (a Transform's parent is a
+    // Ref<Transform>); the inner call then gets the type with its operations already set.
+    static TypeInfo info;
+    static bool started = false;
+    if (started) return info;
+    started = true;
+    info = detail::MakeValueType<std::map<K, V>>("Map", ValueKind::Map);
+    info.find = [](void* v, const std::string& key) -> void* {
+      auto& m = *static_cast<std::map<K, V>*>(v);
+      for (auto& [k, value] : m) {
+        if (Key(k) == key) return &value;
+      }
+      return nullptr;
+    };
+    info.element = &TypeOf<V>();
+    info.name = "Map<" + info.element->name + ">";
+    return info;
+  }
+  static Json Write(const std::map<K, V>& m) {
+    Json o = Json::object();
+    for (const auto& [k, v] : m)
+      o[Key(k)] = Codec<V>::Write(v);
+    return o;
+  }
+  static void Read(std::map<K, V>& m, const Json& j, ReadContext& ctx) {
+    if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + detail::JsonKindName(j));
+    m.clear();
+    for (const auto& [key, value] : j.items()) {
+      ReadContext::Step step(ctx, key);
+      K k{};
+      if constexpr (std::is_same_v<K, std::string>) {
+        k = key;
+      } else {
+        Codec<K>::Read(k, Json::parse(key, nullptr, false), ctx);
+      }
+      Codec<V>::Read(m[k], value, ctx);
+    }
+  }
+  static void Copy(std::map<K, V>& dst, const std::map<K, V>& src, const CloneMap& map) {
+    dst.clear();
+    for (const auto& [k, v] : src)
+      Codec<V>::Copy(dst[k], v, map);
+  }
+};
+
+template <class Sig>
+struct Codec<std::function<Sig>> {
+  static const TypeInfo& Type() {
+    static const TypeInfo t = detail::MakeValueType<std::function<Sig>>("Callback", ValueKind::Callback);
+    return t;
+  }
+  static Json Write(const std::function<Sig>& f) { return static_cast<bool>(f); }
+  static void Read(std::function<Sig>&, const Json&, ReadContext& ctx) {
+    ctx.Fail("a callback cannot be set");
+  }
+  // Callbacks are bound to the objects that set them; a clone starts with none.
+  static void Copy(std::function<Sig>&, const std::function<Sig>&, const CloneMap&) {}
+};
+
+// Plain records: a JSON object of their registered fields.
+namespace detail {
+Json WriteRecord(const TypeInfo& type, const void* record);
+void ReadRecord(const TypeInfo& type, void* record, const Json& j, ReadContext& ctx);
+void CopyRecord(const TypeInfo& type, void* dst, const void* src, const CloneMap& map);
+}  // namespace detail
+
+template <class T>
+requires(Reflected<T> && !std::is_base_of_v<Object, T>) struct Codec<T> {
+  static const TypeInfo& Type() { return T::StaticType(); }
+  static Json Write(const T& v) { return detail::WriteRecord(T::StaticType(), &v); }
+  static void Read(T& v, const Json& j, ReadContext& ctx) { detail::ReadRecord(T::StaticType(), &v, j, ctx); }
+  static void Copy(T& dst, const T& src, const CloneMap& map) {
+    detail::CopyRecord(T::StaticType(), &dst, &src, map);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/scene/GameObject.h"
+
+#include <stdexcept>
+
+#include "engine/reflect/Class.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+TIPTOE_REFLECT(GameObject, void) {
+  t.property("name", &GameObject::name, [](GameObject& go, const std::string& n) { go.set_name(n); });
+  t.property("tag", &GameObject::tag, [](GameObject& go, const std::string& tag) { go.set_tag(tag); });
+  t.property("layer", &GameObject::layer, &GameObject::set_layer);
+  t.property("active", &GameObject::activeSelf, &GameObject::SetActive);
+  t.readonly("activeInHierarchy", &GameObject::activeInHierarchy);
+  t.readonly("transform", [](const GameObject& go) { return Ref<Transform>(&go.transform()); });
+  t.method("SetActive", &GameObject::SetActive);
+  t.method("CompareTag", &GameObject::CompareTag);
+}
+
+GameObject::GameObject(std::string name, bool rect_transform) : Object(std::move(name)) {
+  if (rect_transform) {
+    AddComponent<RectTransform>();
+  } else {
+    AddComponent<Transform>();
+  }
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name, Scene* scene) {
+  return World::Get().Spawn(std::make_unique<GameObject>(std::move(name)), scene);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  if (auto* t = dynamic_cast<Transform*>(c)) {
+    if (transform_) throw std::logic_error("a game object has exactly one Transform: " + name());
+    transform_ = t;
+  }
+  c->game_object_ = this;
+  c->set_name(name());
+  components_.push_back(std::move(component));
+  if (scene()) {
+    World::Get().Register(*c);
+    c->SyncEnabledState();
+  }
+}
+
+Component& GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.add_component) throw std::invalid_argument(type.name + " is not a component that can be added");
+  return *type.add_component(*this);
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+  for (const auto& c : components_) {
+    if (c->IsAlive() && c->GetType().IsA(type)) return c.get();
+  }
+  return nullptr;
+}
+
+std::vector<Component*> GameObject::components() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (const auto& c : components_) {
+    if (c->IsAlive()) out.push_back(c.get());
+  }
+  return out;
+}
+
+std::vector<GameObject*> GameObject::children() const {
+  std::vector<GameObject*> out;
+  out.reserve(children_.size());
+  for (const auto& c : children_)
+    out.push_back(c.get());
+  return out;
+}
+
+Scene* GameObject::scene() const {
+  const GameObject* root = this;
+  while (root->parent_)
+    root = root->parent_;
+  return root->scene_;
+}
+
+bool GameObject::activeInHierarchy() const {
+  const GameObject* go = this;
+  for (; go; go = go->parent_) {
+    if (!go->active_self_) return false;
+    if (!go->parent_) return go->scene_ != nullptr && IsAlive();
+  }
+  return false;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  const bool before = activeInHierarchy();
+  active_self_ = active;
+  if (activeInHierarchy() != before) NotifyActiveChanged(activeInHierarchy());
+}
+
+void GameObject::NotifyActiveChanged(bool active) {
+  // Callbacks may add, remove or destroy anything: walk snapshots and re-check as we go.
+  std::vector<Ref<Component>> components;
+  for (const auto& c : components_)
+    components.emplace_back(c.get());
+  for (const Ref<Component>& c : components) {
+    if (c) c->SyncEnabledState();
+  }
+  std::vector<Ref<GameObject>> kids;
+  for (const auto& c : children_)
+    kids.emplace_back(c.get());
+  for (const Ref<GameObject>& child : kids) {
+    if (child && child->parent_ == this && child->active_self_) child->NotifyActiveChanged(active);
+  }
+}
+
+}  // namespace engine

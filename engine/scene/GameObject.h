@@ -1,0 +1,148 @@
+// GameObject: a named node of the scene hierarchy with a tag, a layer, an own active flag, exactly one
+// Transform (its first component) and any number of other components.
+//
+// Ownership follows the hierarchy: a root object belongs to its Scene (or to the prefab it is the
+// template of), a child to its parent. Everyone else holds a Ref. Objects not in a scene are templates:
+// they keep their data but get no lifecycle callbacks and are never active in the hierarchy.
+//
+//   GameObject& door = GameObject::Create("Door");        // a root of the active scene
+//   auto& body = door.AddComponent<Rigidbody>();          // Awake and OnEnable run now (door is active)
+//   door.transform().SetParent(&room.transform());
+//   World::Destroy(&door);                                // at the end of the frame
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class GameObject final : public Object {
+ public:
+  static const TypeInfo& StaticType();
+  const TypeInfo& GetType() const override { return StaticType(); }
+
+  // A new object outside any scene (a template). Use Create() for a live object.
+  explicit GameObject(std::string name = "GameObject", bool rect_transform = false);
+  ~GameObject() override;
+
+  // A new root object of `scene` (the active scene when null), active, with a plain Transform.
+  static GameObject& Create(std::string name = "GameObject", Scene* scene = nullptr);
+
+  Transform& transform() const { return *transform_; }
+
+  // --- components ---
+  template <class T>
+  T& AddComponent() {
+    auto component = std::make_unique<T>();
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  Component& AddComponent(const TypeInfo& type);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->IsAlive()) {
+        if (T* t = dynamic_cast<T*>(c.get())) return t;
+      }
+    }
+    return nullptr;
+  }
+  Component* GetComponent(const TypeInfo& type) const;
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+      if (c->IsAlive()) {
+        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  // This object first, then its descendants depth-first in child order.
+  template <class T>
+  T* GetComponentInChildren(bool include_inactive = false) const {
+    if (!include_inactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children()) {
+      if (T* t = child->GetComponentInChildren<T>(include_inactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, include_inactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* go = this; go; go = go->parent_) {
+      if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  // Live components in order (the Transform first).
+  std::vector<Component*> components() const;
+
+  // --- state ---
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void set_layer(int layer) { layer_ = layer; }
+  bool activeSelf() const { return active_self_; }
+  // Own flag and every ancestor's flag, and in a scene.
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  Scene* scene() const;
+
+  // --- hierarchy (Transform exposes the same as scene-node operations) ---
+  GameObject* parent() const { return parent_; }
+  std::vector<GameObject*> children() const;
+  size_t childCount() const { return children_.size(); }
+  GameObject* child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+  }
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class World;
+
+  void Attach(std::unique_ptr<Component> component);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !activeInHierarchy()) return;
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
+    for (GameObject* child : children())
+      child->CollectInChildren(out, include_inactive);
+  }
+  // Lifecycle callbacks after this subtree became active (true) or inactive (false) in the hierarchy.
+  void NotifyActiveChanged(bool active);
+
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool destroying_ = false;
+  Scene* scene_ = nullptr;  // only roots know; children ask their root
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return game_object_->GetComponent<T>();
+}
+
+}  // namespace engine
