@@ -71,6 +71,24 @@ std::vector<Component*> GameObject::components() const {
   return out;
 }
 
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+  if (child->parent_ || child->scene_)
+    throw std::logic_error("AddChild takes an object that has no place yet");
+  if (scene()) return World::Get().Spawn(std::move(child), nullptr, &transform());
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return *children_.back();
+}
+
+std::vector<std::unique_ptr<GameObject>> GameObject::TakeChildren() {
+  if (scene()) throw std::logic_error("TakeChildren is for templates");
+  std::vector<std::unique_ptr<GameObject>> out = std::move(children_);
+  children_.clear();
+  for (auto& child : out)
+    child->parent_ = nullptr;
+  return out;
+}
+
 std::vector<GameObject*> GameObject::children() const {
   std::vector<GameObject*> out;
   out.reserve(children_.size());

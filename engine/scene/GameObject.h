@@ -111,6 +111,11 @@ class GameObject final : public Object {
   GameObject* child(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
   }
+  // Takes `child` (a template: in no scene, no parent) as the last child. A live parent brings the child
+  // to life as World::Spawn does.
+  GameObject& AddChild(std::unique_ptr<GameObject> child);
+  // Gives up every child of a template (scene files are built under one holder, then split into roots).
+  std::vector<std::unique_ptr<GameObject>> TakeChildren();
 
  private:
   friend class Transform;

@@ -72,6 +72,23 @@ GameObject& World::Spawn(std::unique_ptr<GameObject> root, Scene* scene, Transfo
   return *object;
 }
 
+void World::SpawnAll(std::vector<std::unique_ptr<GameObject>> roots, Scene& scene) {
+  std::vector<Ref<GameObject>> placed;
+  for (auto& root : roots) {
+    GameObject& object = scene.AddRoot(std::move(root));
+    placed.emplace_back(&object);
+    std::vector<GameObject*> subtree;
+    PreOrder(&object, subtree);
+    for (GameObject* go : subtree) {
+      for (const auto& c : go->components_)
+        Register(*c);
+    }
+  }
+  for (const Ref<GameObject>& object : placed) {
+    if (object && object->activeInHierarchy()) object->NotifyActiveChanged(true);
+  }
+}
+
 void World::Register(Component& component) {
   components_.push_back(&component);
 }

@@ -43,6 +43,9 @@ class World {
   // when null) or as the last child of `parent`: its components are registered in hierarchy order and,
   // if it is active, Awake and OnEnable run before this returns.
   GameObject& Spawn(std::unique_ptr<GameObject> root, Scene* scene = nullptr, Transform* parent = nullptr);
+  // Several roots at once (a scene being loaded): all are placed and registered first, then activated
+  // in root order, so every Awake can already find every object of the scene.
+  void SpawnAll(std::vector<std::unique_ptr<GameObject>> roots, Scene& scene);
 
   // --- destruction ---
   static void Destroy(Object* object);
