@@ -99,6 +99,7 @@ class GlBackend final : public RenderBackend {
   void Draw(const Frame& frame) override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override;
   void Forget(const void* key) override;
+  void Finish() override { gl::Finish(); }
 
  private:
   struct MeshProgram {

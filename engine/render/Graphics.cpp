@@ -100,6 +100,10 @@ int64_t Graphics::framesRendered() {
   return S().frames;
 }
 
+void Graphics::WaitForGpu() {
+  S().backend->Finish();
+}
+
 bool Graphics::Screenshot(const std::string& path, std::string* error) {
   std::string reason;
   int w = 0, h = 0;

@@ -44,6 +44,8 @@ class Graphics {
   static const Frame& RenderFrame();
   static const Frame& lastFrame();
   static int64_t framesRendered();
+  // Waits until the GPU has finished the frames drawn so far (benchmarks; never needed to draw).
+  static void WaitForGpu();
 
   // Writes the picture of the last RenderFrame to a PNG file. False, with the reason in `error`, when
   // there is no picture (null backend) or the file cannot be written.

@@ -10,6 +10,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLayout.h"
+#include "tests/engine/render/GlDriverPin.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {
@@ -43,6 +44,7 @@ class GlScreenshotTest : public RenderTest {
     options.video_driver = "offscreen";
     options.vsync = false;
     if (!Window::Open(options)) GTEST_SKIP() << "no GL ES context on this machine: " << Window::error();
+    PinGlDriver();
     if (!Graphics::UseGlBackend()) {
       Window::Close();
       GTEST_SKIP() << "the GL ES backend cannot run on this context";
