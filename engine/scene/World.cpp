@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Log.h"
 #include "engine/reflect/Context.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +11,17 @@
 namespace engine {
 
 namespace {
+
+// A failure in one component's callback is logged and the frame goes on, as a player would expect.
+template <class F>
+void Guard(Component& c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogException(std::string(callback) + " of " + c.GetType().name + " on \"" + c.gameObject().name() +
+                        "\": " + e.what());
+  }
+}
 
 void PreOrder(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
@@ -198,7 +210,7 @@ void World::RunStart() {
     Component* c = components_[i];
     if (!c->IsAlive() || c->started_ || !c->enable_notified_) continue;
     c->started_ = true;
-    c->Start();
+    Guard(*c, "Start", [c] { c->Start(); });
   }
 }
 
@@ -213,13 +225,13 @@ void World::ForEachRunnable(F&& f) {
 }
 
 void World::RunFixedUpdate() {
-  ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+  ForEachRunnable([](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
 }
 void World::RunUpdate() {
-  ForEachRunnable([](Component& c) { c.Update(); });
+  ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
 }
 void World::RunLateUpdate() {
-  ForEachRunnable([](Component& c) { c.LateUpdate(); });
+  ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
 }
 
 void World::EndOfFrame() {

@@ -1,0 +1,14 @@
+#include "sdk/ZkFirstScene.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/Scene.h"
+
+TIPTOE_REFLECT(ZkFirstScene, engine::Behaviour) {}
+
+void ZkFirstScene::Initialize() {
+  if (engine::SceneManager::GetActiveScene().name() != "ZkFirstScene") engine::SceneManager::LoadScene("ZkFirstScene");
+}
+
+void ZkFirstScene::Start() { JumpScene(); }
+
+void ZkFirstScene::JumpScene() { engine::SceneManager::LoadScene(1); }
