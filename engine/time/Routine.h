@@ -212,8 +212,10 @@ inline RoutineHandle StartRoutine(Behaviour& owner, Routine routine) {
 // Starts the routine that `factory()` returns, keeping `factory` (a lambda and its captures) alive until
 // the routine ends.
 template <class F>
-requires std::is_invocable_r_v < Routine, std::decay_t<F>
-& > RoutineHandle StartRoutine(Behaviour& owner, F&& factory) {
+concept RoutineMaker = std::is_invocable_r_v<Routine, std::add_lvalue_reference_t<std::decay_t<F>>>;
+
+template <RoutineMaker F>
+RoutineHandle StartRoutine(Behaviour& owner, F&& factory) {
   auto keep = std::make_unique<detail::RoutineFactoryOf<std::decay_t<F>>>(std::forward<F>(factory));
   Routine routine = keep->f();
   return Routines::Start(owner, std::move(routine), std::move(keep));

@@ -19,10 +19,13 @@ TEST_F(TimersTest, FireOnTheFrameTheirDelayEnds) {
     int frames;
     std::vector<int> fired_on;
   };
+  // 0.3f is a little above 0.3 s: still the 18th frame. A negative delay counts as none.
   const Case cases[] = {
-      {false, 1.0f, 120, {60}},   {false, 0.3f, 60, {18}},  // 0.3f is a little above 0.3: still the 18th
-                                                            // frame
-      {false, 0.0f, 5, {1}},      {false, -2.0f, 5, {1}},  {true, 0.1f, 30, {6, 12, 18, 24, 30}},
+      {false, 1.0f, 120, {60}},
+      {false, 0.3f, 60, {18}},
+      {false, 0.0f, 5, {1}},
+      {false, -2.0f, 5, {1}},
+      {true, 0.1f, 30, {6, 12, 18, 24, 30}},
       {true, 0.5f, 60, {30, 60}},
   };
   for (const Case& c : cases) {
