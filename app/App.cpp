@@ -17,8 +17,10 @@ namespace tiptoe {
 
 void CheckContent() {
   const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
-  if (settings.scenes.size() < 2) throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
-  for (const engine::SceneEntry& scene : settings.scenes) engine::Assets::Load<engine::Prefab>(scene.path);
+  if (settings.scenes.size() < 2)
+    throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
+  for (const engine::SceneEntry& scene : settings.scenes)
+    engine::Assets::Load<engine::Prefab>(scene.path);
 }
 
 int RunApp(const Options& options) {

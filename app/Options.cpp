@@ -55,7 +55,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--fixed-dt") {
       auto v = value("S");
       double s = 0;
-      if (!v || !ParseNumber(*v, s) || s <= 0 || s > 1) return "--fixed-dt needs seconds above 0 and at most 1";
+      if (!v || !ParseNumber(*v, s) || s <= 0 || s > 1)
+        return "--fixed-dt needs seconds above 0 and at most 1";
       out.fixed_dt = s;
     } else if (a == "--data-dir") {
       auto v = value("DIR");
@@ -68,7 +69,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--automation-port") {
       auto v = value("N");
       int port = 0;
-      if (!v || !ParseNumber(*v, port) || port < 1 || port > 65535) return "--automation-port needs a port 1-65535";
+      if (!v || !ParseNumber(*v, port) || port < 1 || port > 65535)
+        return "--automation-port needs a port 1-65535";
       out.automation_port = port;
     } else {
       return "unknown argument \"" + a + "\"";

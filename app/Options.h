@@ -12,8 +12,8 @@ namespace tiptoe {
 
 struct Options {
   bool headless = false;
-  std::optional<long> frames;          // stop after this many frames
-  std::optional<double> fixed_dt;      // seconds per frame instead of the real clock
+  std::optional<long> frames;      // stop after this many frames
+  std::optional<double> fixed_dt;  // seconds per frame instead of the real clock
   std::optional<std::string> data_dir;
   std::optional<std::string> store;
   bool developer = false;

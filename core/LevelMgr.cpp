@@ -22,13 +22,19 @@ TIPTOE_REFLECT(LevelMgr, engine::Behaviour) {
 
 namespace {
 
-SettingData& Settings() { return *SettingMgr::Instance().Data; }
+SettingData& Settings() {
+  return *SettingMgr::Instance().Data;
+}
 
 }  // namespace
 
-int LevelMgr::NowCurLevel() { return Settings().Level; }
+int LevelMgr::NowCurLevel() {
+  return Settings().Level;
+}
 
-void LevelMgr::TurnLevel(int level) { Settings().Level = level; }
+void LevelMgr::TurnLevel(int level) {
+  Settings().Level = level;
+}
 
 LevelData* LevelMgr::Current(const char* operation) {
   const int level = NowCurLevel();
@@ -91,4 +97,6 @@ void LevelMgr::ResetAllLevelData() {
   }
 }
 
-void LevelMgr::OnReset() { Settings().Level = 1; }
+void LevelMgr::OnReset() {
+  Settings().Level = 1;
+}

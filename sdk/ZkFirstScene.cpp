@@ -6,9 +6,14 @@
 TIPTOE_REFLECT(ZkFirstScene, engine::Behaviour) {}
 
 void ZkFirstScene::Initialize() {
-  if (engine::SceneManager::GetActiveScene().name() != "ZkFirstScene") engine::SceneManager::LoadScene("ZkFirstScene");
+  if (engine::SceneManager::GetActiveScene().name() != "ZkFirstScene")
+    engine::SceneManager::LoadScene("ZkFirstScene");
 }
 
-void ZkFirstScene::Start() { JumpScene(); }
+void ZkFirstScene::Start() {
+  JumpScene();
+}
 
-void ZkFirstScene::JumpScene() { engine::SceneManager::LoadScene(1); }
+void ZkFirstScene::JumpScene() {
+  engine::SceneManager::LoadScene(1);
+}

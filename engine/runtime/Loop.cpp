@@ -64,27 +64,29 @@ void Loop::RemoveHook(int id) {
   std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
 }
 
-void Loop::RemoveAllHooks() { Hooks().clear(); }
+void Loop::RemoveAllHooks() {
+  Hooks().clear();
+}
 
 void Loop::RunFrame(double unscaled_dt) {
   World& world = World::Get();
   Time::BeginFrame(unscaled_dt);
-  DeliverHostMessages();                                                    // 1
+  DeliverHostMessages();  // 1
   RunStage(Stage::Messages);
-  RunStage(Stage::Input);                                                   // 2
-  world.RunStart();                                                         // 3
-  Time::RunFixedSteps([&] {                                                 // 4
+  RunStage(Stage::Input);    // 2
+  world.RunStart();          // 3
+  Time::RunFixedSteps([&] {  // 4
     world.RunFixedUpdate();
     RunStage(Stage::Physics);
   });
-  RunStage(Stage::Events);                                                  // 5
-  world.RunUpdate();                                                        // 6
-  Guarded("timers", [] { Timers::Tick(); });                                // 7
+  RunStage(Stage::Events);                    // 5
+  world.RunUpdate();                          // 6
+  Guarded("timers", [] { Timers::Tick(); });  // 7
   Guarded("tweens", [] { Tween::TickAll(); });
   Guarded("routines", [] { Routines::TickAll(); });
-  world.RunLateUpdate();                                                    // 8
+  world.RunLateUpdate();  // 8
   RunStage(Stage::AfterLateUpdate);
-  world.EndOfFrame();                                                       // 9
+  world.EndOfFrame();  // 9
   RunStage(Stage::Render);
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 

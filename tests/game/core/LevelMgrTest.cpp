@@ -56,7 +56,8 @@ class LevelMgrTest : public ::testing::Test {
   LevelMgr& mgr() { return LevelMgr::Instance(); }
   std::vector<bool> Locks() const {
     std::vector<bool> out;
-    for (const auto& l : levels_) out.push_back(l->IsLock);
+    for (const auto& l : levels_)
+      out.push_back(l->IsLock);
     return out;
   }
 
@@ -83,7 +84,8 @@ TEST_F(LevelMgrTest, FinishingALevelUnlocksAndSelectsTheNextAndSurvivesARelaunch
       EXPECT_FALSE(levels_[static_cast<size_t>(c.next_level - 1)]->IsLock);
       EXPECT_EQ(PlayerPrefs::Keys(), std::vector<std::string>{c.stored_key});
       Launch();
-      EXPECT_FALSE(levels_[static_cast<size_t>(c.next_level - 1)]->IsLock) << "still unlocked after a relaunch";
+      EXPECT_FALSE(levels_[static_cast<size_t>(c.next_level - 1)]->IsLock)
+          << "still unlocked after a relaunch";
       EXPECT_EQ(mgr().NowCurLevel(), 1) << "the current level is not stored";
     } else {
       EXPECT_TRUE(PlayerPrefs::Keys().empty());
