@@ -1,5 +1,7 @@
 #include "common/GameObjectHelper.h"
 
+#include "engine/assets/ProjectSettings.h"
+
 namespace {
 
 void Collect(engine::Transform& node, std::vector<engine::Transform*>& out) {
@@ -14,5 +16,13 @@ void GameObjectHelper::ChangeObjectAndChildrenLayer(engine::GameObject& object, 
   Collect(object.transform(), s_CachedTransforms);
   for (engine::Transform* node : s_CachedTransforms)
     node->gameObject().set_layer(layer);
+  s_CachedTransforms.clear();
+}
+
+void GameObjectHelper::ChangeObjectAndChildrenLayer(engine::GameObject& object, const std::string& layer) {
+  Collect(object.transform(), s_CachedTransforms);
+  const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
+  for (engine::Transform* node : s_CachedTransforms)
+    node->gameObject().set_layer(settings.NameToLayer(layer));
   s_CachedTransforms.clear();
 }

@@ -6,9 +6,10 @@
 // another one.
 //
 // Not here yet: the particle-emitter and animation-controller time-scale switches (they arrive with the
-// rendering module) and the layer change by layer name (it needs the project's layer table).
+// rendering module).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -27,6 +28,9 @@ class GameObjectHelper {
 
   // Sets the layer of the object and of all its descendants.
   static void ChangeObjectAndChildrenLayer(engine::GameObject& object, int layer);
+  // The same with the layer named in the project settings; an unknown name gives each object layer -1,
+  // as the engine's own layer lookup answers.
+  static void ChangeObjectAndChildrenLayer(engine::GameObject& object, const std::string& layer);
 
   // Scratch list of ChangeObjectAndChildrenLayer; empty between calls.
   static inline std::vector<engine::Transform*> s_CachedTransforms;

@@ -1,5 +1,7 @@
 #include "common/TransformHelper.h"
 
+#include "engine/time/Time.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,9 +24,7 @@ engine::Transform* TransformHelper::FindChildByName(const engine::Transform& sta
   return nullptr;
 }
 
-float TransformHelper::FrameTime() {
-  return 1.0f / 60.0f;
-}
+float TransformHelper::FrameTime() { return engine::Time::deltaTime(); }
 
 void TransformHelper::LookAtDirection(engine::Transform& node, const Vector3& direction, float rotateSpeed,
                                       float deltaTime) {

@@ -53,8 +53,7 @@ class TransformHelper {
   static void SetActive(const engine::Transform& node, bool active) { node.gameObject().SetActive(active); }
 
   // --- rotation ---
-  // The frame time the turning operations use unless given one. Fixed at the headless frame delta until
-  // the engine's frame clock is wired in here.
+  // The frame time the turning operations use unless given one: the frame's scaled delta.
   static float FrameTime();
 
   // Turns the node from its current world rotation towards forward = `direction` (up = world up) by the

@@ -154,7 +154,7 @@ TEST_F(TransformHelperTest, LookAtDirectionTurnsByTheClampedFactor) {
   Transform& parent = Node("base").transform();
   parent.set_position(Vector3(10, 0, 0));
   Transform& node = Node("turret", &parent.gameObject()).transform();
-  TransformHelper::LookAtPosition(node, Vector3(10, 0, -5), 1e9f);
+  TransformHelper::LookAtPosition(node, Vector3(10, 0, -5), 1e9f, 1.0f / 60);
   ExpectNear(node.forward(), Vector3(0, 0, -1));
 }
 
