@@ -7,10 +7,14 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/platform/HostBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserData.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Time.h"
+#include "sdk/StoreFlag.h"
+#include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
 
 namespace tiptoe {
@@ -33,8 +37,18 @@ int RunApp(const Options& options) {
     std::cerr << "tiptoe: this build has no window yet; running headless\n";
   }
 
+  // The store flag is set before anything reads it: the build's, or --store on the desktop.
+  if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
+    std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
+    return 2;
+  }
+
   try {
     CheckContent();
+    // The desktop stands in for the Android host; it answers the platform name of --store.
+    engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
+    if (options.store) host.platform = *options.store == "none" ? "" : *options.store;
+    engine::HostBridge::SetCurrent(std::make_unique<engine::DesktopHost>(host));
     engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
     ZkFirstScene::Initialize();
   } catch (const engine::ContentError& e) {

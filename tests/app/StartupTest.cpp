@@ -57,6 +57,9 @@ TEST(Startup, BadCommandLineIsRefusedWithUsage) {
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.output.find("usage: tiptoe"), std::string::npos) << run.output;
   }
+  const ProcessRun store = RunTiptoe("", "--headless --frames 1 --store nokia");
+  EXPECT_EQ(store.exit_code, 2);
+  EXPECT_NE(store.output.find("unknown store \"nokia\""), std::string::npos) << store.output;
 }
 
 }  // namespace
