@@ -1,0 +1,262 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool fullscreen = false;
+  bool mouse_down = false;
+  std::string error;
+  // SDL finger ids → pointer ids, in the order the fingers went down.
+  std::vector<std::pair<SDL_FingerID, int>> fingers;
+};
+
+WindowState& W() {
+  static WindowState state;
+  return state;
+}
+
+struct ScreenSize {
+  int virtual_width = 540;
+  int virtual_height = 960;
+  int drawable_width = 0;
+  int drawable_height = 0;
+};
+
+ScreenSize& S() {
+  static ScreenSize size;
+  return size;
+}
+
+bool Fail(const std::string& what) {
+  WindowState& w = W();
+  w.error = what + ": " + SDL_GetError();
+  Debug::LogWarning("window: " + w.error + "; running without a window");
+  if (w.context) SDL_GL_DeleteContext(w.context);
+  if (w.window) SDL_DestroyWindow(w.window);
+  w.context = nullptr;
+  w.window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+void UpdateDrawableSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(W().window, &w, &h);
+  if (w > 0 && h > 0) Screen::SetDrawableSize(w, h);
+}
+
+// Window points (origin top-left) → drawable pixels (origin bottom-left).
+Vector2 ToPixels(float x, float y) {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(W().window, &ww, &wh);
+  const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(wh, 1));
+  return {x * sx, static_cast<float>(Screen::height()) - y * sy};
+}
+
+int PointerForFinger(SDL_FingerID finger, bool create) {
+  auto& fingers = W().fingers;
+  for (const auto& [f, id] : fingers) {
+    if (f == finger) return id;
+  }
+  if (!create) return -1;
+  int id = 0;
+  while (std::any_of(fingers.begin(), fingers.end(), [&](const auto& p) { return p.second == id; }) ||
+         (id == 0 && W().mouse_down))
+    ++id;
+  fingers.emplace_back(finger, id);
+  return id;
+}
+
+void HandleEvent(const SDL_Event& e) {
+  WindowState& w = W();
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        UpdateDrawableSize();
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        Application::Quit();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down &&
+          std::any_of(w.fingers.begin(), w.fingers.end(), [](const auto& p) { return p.second == 0; }))
+        break;  // a finger already holds pointer 0
+      const Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      w.mouse_down = down;
+      Input::InjectPointer(0, down ? PointerAction::Down : PointerAction::Up, p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      const Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (w.mouse_down) {
+        Input::InjectPointer(0, PointerAction::Move, p.x, p.y);
+      } else {
+        Input::InjectMouseMove(p.x, p.y);
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const float x = e.tfinger.x * static_cast<float>(Screen::width());
+      const float y = (1.0f - e.tfinger.y) * static_cast<float>(Screen::height());
+      const int id = PointerForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      const PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                                   : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                            : PointerAction::Move;
+      Input::InjectPointer(id, action, x, y, true);
+      if (e.type == SDL_FINGERUP) {
+        std::erase_if(w.fingers, [&](const auto& p) { return p.first == e.tfinger.fingerId; });
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.keysym.sym == SDLK_F11) Window::SetFullscreen(!w.fullscreen);
+      const char* name = SDL_GetKeyName(e.key.keysym.sym);
+      if (name && *name) Input::InjectKey(name, down);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      Input::InjectText(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool Window::Open(const WindowOptions& options) {
+  WindowState& w = W();
+  if (w.window) return true;
+  w.error.clear();
+  // One pointer per finger: no mouse events made from touches, no touches made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (!options.video_driver.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.video_driver.c_str(), SDL_HINT_OVERRIDE);
+    // A video subsystem already running on another driver (a test's dummy one) is restarted.
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (current && options.video_driver != current) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL video could not start");
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+  if (!w.window) return Fail("the window could not be created");
+  w.context = SDL_GL_CreateContext(w.window);
+  if (!w.context) return Fail("no OpenGL ES 3.0 context");
+  if (SDL_GL_MakeCurrent(w.window, w.context) != 0) return Fail("the GL context could not be made current");
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  SDL_SetWindowMinimumSize(w.window, 135, 240);
+  w.fullscreen = options.fullscreen;
+  UpdateDrawableSize();
+  Debug::Log("window: " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + " on " +
+             SDL_GetCurrentVideoDriver());
+  return true;
+}
+
+void Window::Close() {
+  WindowState& w = W();
+  if (!w.window) return;
+  SDL_GL_DeleteContext(w.context);
+  SDL_DestroyWindow(w.window);
+  w.context = nullptr;
+  w.window = nullptr;
+  w.fingers.clear();
+  w.mouse_down = false;
+  S().drawable_width = S().drawable_height = 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::isOpen() {
+  return W().window != nullptr;
+}
+const std::string& Window::error() {
+  return W().error;
+}
+void* Window::handle() {
+  return W().window;
+}
+bool Window::fullscreen() {
+  return W().fullscreen;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  WindowState& w = W();
+  if (!w.window) return;
+  if (SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    w.fullscreen = fullscreen;
+    UpdateDrawableSize();
+  }
+}
+
+void Window::PumpEvents() {
+  if (!W().window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    HandleEvent(e);
+}
+
+void Window::Swap() {
+  if (W().window) SDL_GL_SwapWindow(W().window);
+}
+
+int Screen::width() {
+  return S().drawable_width > 0 ? S().drawable_width : S().virtual_width;
+}
+int Screen::height() {
+  return S().drawable_height > 0 ? S().drawable_height : S().virtual_height;
+}
+void Screen::SetVirtualSize(int width, int height) {
+  if (width > 0 && height > 0) {
+    S().virtual_width = width;
+    S().virtual_height = height;
+  }
+}
+void Screen::SetDrawableSize(int width, int height) {
+  S().drawable_width = width;
+  S().drawable_height = height;
+}
+
+}  // namespace engine

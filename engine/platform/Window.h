@@ -1,0 +1,67 @@
+// Window and Screen: the game's SDL2 window with its OpenGL ES 3.0 context, and the size of the picture
+// the game draws into.
+//
+//   Window::Open({});                // resizable portrait 540×960, high-DPI, GL ES 3.0 context
+//   Window::PumpEvents();            // step 2: OS events → Input's queue, resizes → Screen, close → Quit
+//   Window::Swap();                  // after rendering
+//
+// The window is high-DPI aware: Screen::width()/height() are the drawable's size in pixels, which is
+// what pointer positions and camera projections use. F11 toggles desktop fullscreen. Closing the window
+// asks the application to quit (Application::Quit()). Mouse and touch events become pointers (see
+// Input.h); SDL's own mouse-from-touch emulation is switched off so a finger is one pointer, not two.
+//
+// With no window (headless, or when no display or GL context is available) Screen keeps a virtual size
+// — 540×960 unless set — so camera maths and UI layout behave the same everywhere.
+//
+// The window does not draw; the renderer does (engine/render/Graphics.h).
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Tiptoe";
+  int width = 540;  // window size in screen points; the drawable may be larger on high-DPI screens
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  // An SDL video driver to force ("offscreen" renders with no display server); empty: SDL's choice,
+  // which honours $SDL_VIDEODRIVER.
+  std::string video_driver;
+};
+
+class Window {
+ public:
+  // Opens the window and makes its GL ES 3.0 context current. False, with the reason in the engine log
+  // and in error(), when there is no usable display or GL; the caller then runs without a window.
+  static bool Open(const WindowOptions& options);
+  static void Close();
+  static bool isOpen();
+  // SDL's reason for the last failure of Open.
+  static const std::string& error();
+
+  // Reads the OS events into Input's queue, tracks the drawable size and handles F11 and window close.
+  static void PumpEvents();
+  // Shows what was drawn.
+  static void Swap();
+
+  static void SetFullscreen(bool fullscreen);
+  static bool fullscreen();
+
+  // The SDL_Window*, for modules that need SDL directly (haptics need none). Null when closed.
+  static void* handle();
+};
+
+class Screen {
+ public:
+  // Pixels of the drawable (or the virtual screen with no window).
+  static int width();
+  static int height();
+  // Sets the virtual screen's size (no effect on a real window, whose size the OS decides).
+  static void SetVirtualSize(int width, int height);
+  // The window reports its drawable's size here; 0×0 when it closes.
+  static void SetDrawableSize(int width, int height);
+};
+
+}  // namespace engine

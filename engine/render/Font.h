@@ -1,0 +1,105 @@
+// Font: a typeface for the UI's texts, with a glyph cache — each character rendered once per pixel
+// size by SDL2_ttf into an atlas page that the renderer uploads as a texture.
+//
+//   Font& font = Font::Default();              // a Latin face plus a CJK face, found through fontconfig
+//   const Glyph* g = font.GetGlyph(U'中', 32);  // its bitmap lives in font.page(g->page)
+//   Font* title = Assets::Load<Font>("fonts/title.ttf");
+//
+// A font is a chain of faces: a character comes from the first face that has it, so Chinese and Latin
+// text mix in one string. The default chain is fontconfig's choice for sans-serif Chinese: its first face
+// with Latin letters and its first with CJK characters (fonts-droid-fallback or fonts-noto-cjk provide
+// one). A font loaded from a file gets the default chain behind its own face. A file that cannot be read
+// logs an error naming it and loads as the default font; with no usable face at all, glyphs are empty
+// (one error line) and nothing crashes.
+//
+// Glyphs are cached for the life of the font; the cache only grows. Not thread-safe (main thread only).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Glyph {
+  int page = -1;                            // -1: nothing to draw (a space)
+  int x = 0, y = 0, width = 0, height = 0;  // the bitmap's place in its page (pixels, top-left origin)
+  int left = 0;                             // bitmap's left edge right of the pen
+  int top = 0;                              // bitmap's top edge above the baseline
+  float advance = 0;
+};
+
+// One atlas page: coverage bytes (one a pixel), filled shelf by shelf.
+class GlyphPage {
+ public:
+  static constexpr int kSize = 1024;
+  GlyphPage();
+  ~GlyphPage();
+  GlyphPage(const GlyphPage&) = delete;
+  GlyphPage& operator=(const GlyphPage&) = delete;
+
+  // Finds room for a w×h bitmap; false when the page is full.
+  bool Place(int w, int h, int& x, int& y);
+  void Write(int x, int y, int w, int h, const uint8_t* coverage, int stride);
+  TextureView view() const;
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  std::vector<uint8_t> pixels_;
+  int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
+  uint64_t revision_ = 1;
+};
+
+class Font : public Asset {
+ public:
+  static const TypeInfo& StaticType();
+  const TypeInfo& GetType() const override { return StaticType(); }
+  Font();
+  ~Font() override;
+
+  // The engine's default font (made on first use, kept for the process).
+  static Font& Default();
+  // The font files of the default chain, in order (empty when none was found).
+  static std::vector<std::string> DefaultFaces();
+
+  // Replaces the chain of face files. False (chain unchanged) when none of them opens.
+  bool SetFaces(std::vector<std::string> files);
+  const std::vector<std::string>& faces() const { return files_; }
+  bool hasFaces() const { return !files_.empty(); }
+
+  // The glyph of a Unicode code point at a pixel size (1..512), rendered on first use. Never null.
+  const Glyph* GetGlyph(uint32_t codepoint, int pixel_size);
+  // Line metrics at a size: ascent above the baseline, descent below (positive), baseline-to-baseline.
+  float ascent(int pixel_size);
+  float descent(int pixel_size);
+  float lineHeight(int pixel_size);
+
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  const GlyphPage& page(int index) const { return *pages_[static_cast<size_t>(index)]; }
+
+ private:
+  struct SizeMetrics {
+    float ascent = 0, descent = 0, line = 0;
+  };
+  // The opened face of chain entry `face` at a size (null if it cannot open).
+  void* Open(size_t face, int pixel_size);
+  const SizeMetrics& Metrics(int pixel_size);
+  Glyph Render(uint32_t codepoint, int pixel_size);
+
+  std::vector<std::string> files_;
+  std::map<std::pair<size_t, int>, void*> opened_;  // (face, size) → TTF_Font*
+  std::map<std::pair<uint32_t, int>, Glyph> glyphs_;
+  std::map<int, SizeMetrics> metrics_;
+  std::vector<std::unique_ptr<GlyphPage>> pages_;
+};
+
+// Decodes one UTF-8 code point at `i` and moves past it; malformed bytes read as U+FFFD.
+uint32_t NextCodepoint(const std::string& text, size_t& i);
+
+}  // namespace engine

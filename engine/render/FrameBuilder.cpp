@@ -1,0 +1,168 @@
+// Graphics::BuildFrame: the scene → a Frame (cameras, sorted draws, light, particle billboards).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Vibration.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// The particles' default picture: a soft round dot.
+const Sprite& SoftDot() {
+  static Sprite* dot = [] {
+    auto* s = new Sprite();
+    s->set_name("ParticleDot");
+    constexpr int kSize = 32;
+    std::vector<uint8_t> px;
+    px.reserve(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+        const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        px.insert(px.end(), {255, 255, 255, static_cast<uint8_t>(std::lround(255.0f * a * a))});
+      }
+    }
+    s->SetPixels(kSize, kSize, std::move(px));
+    return s;
+  }();
+  return *dot;
+}
+
+float ViewDepth(const glm::mat4& view, const Vector3& world) {
+  return -(view * glm::vec4(world, 1.0f)).z;
+}
+
+void AddParticles(Frame& frame, CameraPass& pass, const Camera& camera, const ParticleSystem& ps) {
+  if (ps.particles().empty()) return;
+  struct Item {
+    Vector3 position;
+    float depth, size;
+    Color color;
+  };
+  std::vector<Item> items;
+  items.reserve(ps.particles().size());
+  const Vector3 scale = ps.transform().lossyScale();
+  const float size_scale =
+      ps.simulationSpace == ParticleSpace::Local ? std::max({scale.x, scale.y, scale.z}) : 1.0f;
+  for (const ParticleSystem::Particle& p : ps.particles()) {
+    const Vector3 w = ps.WorldPosition(p);
+    items.push_back({w, ViewDepth(pass.view, w), p.size * size_scale, ps.ColorAt(p)});
+  }
+  // Back to front within the system, so alpha-blended particles overlap correctly.
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+  const Vector3 right = camera.transform().right();
+  const Vector3 up = camera.transform().up();
+  SpriteBatch batch;
+  const Sprite* picture = ps.texture ? ps.texture.get() : &SoftDot();
+  batch.texture = picture->view().valid() ? picture->view() : SoftDot().view();
+  batch.first = static_cast<uint32_t>(frame.sprite_vertices.size());
+  batch.additive = ps.additive;
+  float depth_sum = 0;
+  for (const Item& it : items) {
+    const Vector3 r = right * (it.size * 0.5f), u = up * (it.size * 0.5f);
+    const Vector3 c[4] = {it.position - r - u, it.position + r - u, it.position + r + u, it.position - r + u};
+    const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      frame.sprite_vertices.push_back({c[k], uv[k], it.color});
+    depth_sum += it.depth;
+  }
+  batch.count = static_cast<uint32_t>(items.size() * 6);
+  frame.world_batches.push_back(batch);
+
+  MeshDraw d;
+  d.transparent = true;
+  d.lit = false;
+  d.depth = depth_sum / static_cast<float>(items.size());
+  d.object_id = ps.gameObject().GetInstanceID();
+  d.sprites = static_cast<int>(frame.world_batches.size() - 1);
+  pass.draws.push_back(d);
+}
+
+}  // namespace
+
+void Graphics::BuildFrame(Frame& frame) {
+  frame.width = Screen::width();
+  frame.height = Screen::height();
+  frame.shake = Vibration::ViewShake();
+  frame.cameras.clear();
+  frame.sprite_vertices.clear();
+  frame.world_batches.clear();
+  frame.screen_batches.clear();
+
+  frame.light = {};
+  frame.light.ambient = RenderSettings::ambientLight;
+  if (const Light* light = Light::Active()) {
+    frame.light.enabled = true;
+    frame.light.direction = glm::normalize(light->direction());
+    frame.light.color = {light->color.r * light->intensity, light->color.g * light->intensity,
+                         light->color.b * light->intensity, 1.0f};
+  }
+
+  World& world = World::Get();
+  std::vector<Camera*> cameras;
+  for (Component* c : world.FindObjectsOfType(Camera::StaticType())) {
+    if (static_cast<Camera*>(c)->enabled()) cameras.push_back(static_cast<Camera*>(c));
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  std::vector<Renderer*> renderers;
+  for (Component* c : world.FindObjectsOfType(Renderer::StaticType())) {
+    auto* r = static_cast<Renderer*>(c);
+    if (r->enabled() && r->drawMesh()) renderers.push_back(r);
+  }
+  std::vector<ParticleSystem*> systems;
+  for (Component* c : world.FindObjectsOfType(ParticleSystem::StaticType())) {
+    auto* ps = static_cast<ParticleSystem*>(c);
+    if (ps->particleCount() > 0) systems.push_back(ps);
+  }
+
+  for (const Camera* camera : cameras) {
+    CameraPass& pass = frame.cameras.emplace_back();
+    pass.view = camera->worldToCameraMatrix();
+    pass.projection = camera->projectionMatrix();
+    pass.viewport = camera->pixelRect();
+    pass.clear = camera->clearFlags;
+    pass.background = camera->backgroundColor;
+    for (const Renderer* r : renderers) {
+      if (!camera->DrawsLayer(r->gameObject().layer())) continue;
+      const Material& m = r->drawMaterial();
+      MeshDraw d;
+      d.mesh = r->drawMesh();
+      d.model = r->transform().localToWorldMatrix();
+      d.color = m.color;
+      if (m.texture && m.texture->view().valid()) d.texture = m.texture->view();
+      d.lit = m.lit;
+      d.transparent = m.isTransparent();
+      d.queue = m.renderQueue;
+      d.depth = ViewDepth(pass.view, r->worldBounds().center());
+      d.object_id = r->gameObject().GetInstanceID();
+      pass.draws.push_back(d);
+    }
+    for (const ParticleSystem* ps : systems) {
+      if (camera->DrawsLayer(ps->gameObject().layer())) AddParticles(frame, pass, *camera, *ps);
+    }
+    // Opaque before transparent; opaque near to far (less overdraw), transparent far to near (correct
+    // blending). Stable, so equal depths keep creation order and frames repeat exactly.
+    std::stable_sort(pass.draws.begin(), pass.draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+      if (a.transparent != b.transparent) return !a.transparent;
+      if (a.queue != b.queue) return a.queue < b.queue;
+      return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+    });
+  }
+}
+
+}  // namespace engine

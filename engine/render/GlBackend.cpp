@@ -1,0 +1,496 @@
+// The OpenGL ES 3.0 backend: meshes and pictures uploaded on first use (and again when their revision
+// changes), one program for meshes (lit or unlit, optionally textured) and one for sprite vertices
+// (particles and the UI), drawn camera by camera, then the screen-space batches on top.
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+
+#include "engine/platform/Log.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_mvp;
+uniform mat3 u_normal_matrix;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  gl_Position = u_mvp * vec4(a_position, 1.0);
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);  // pictures are stored top row first
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform int u_textured;
+uniform int u_lit;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+out vec4 o_color;
+void main() {
+  vec4 c = u_color;
+  if (u_textured == 1) c *= texture(u_texture, v_uv);
+  if (u_lit == 1) {
+    float diffuse = max(dot(normalize(v_normal), -u_light_direction), 0.0);
+    c.rgb *= u_ambient + u_light_color * diffuse;
+  }
+  o_color = c;
+}
+)";
+
+const char* kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  gl_Position = u_matrix * vec4(a_position, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+}
+)";
+
+const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_coverage;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_coverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_color = v_color * t;
+}
+)";
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  uint64_t revision = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t revision = 0;
+};
+
+class GlBackend final : public RenderBackend {
+ public:
+  bool Init(std::string& error);
+  ~GlBackend() override;
+  const char* name() const override { return "gles3"; }
+  void Draw(const Frame& frame) override;
+  bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override;
+  void Forget(const void* key) override;
+
+ private:
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint mvp, normal_matrix, color, texture, textured, lit, light_direction, light_color, ambient;
+  };
+  struct SpriteProgram {
+    GLuint id = 0;
+    GLint matrix, texture, coverage;
+  };
+
+  GLuint Compile(const char* vertex, const char* fragment, std::string& error);
+  const GpuMesh* Upload(const Mesh& mesh);
+  GLuint Texture(const TextureView& view);
+  void DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake);
+  void DrawSprites(const Frame& frame, const SpriteBatch& batch, const glm::mat4& matrix);
+
+  MeshProgram mesh_;
+  SpriteProgram sprite_;
+  GLuint sprite_vao_ = 0, sprite_vbo_ = 0;
+  size_t sprite_capacity_ = 0;
+  std::map<const void*, GpuMesh> meshes_;
+  std::map<const void*, GpuTexture> textures_;
+  int width_ = 0, height_ = 0;
+  bool drew_ = false;
+  bool reported_error_ = false;
+};
+
+GlBackend* g_current = nullptr;
+
+void ForgetInCurrent(const void* key) {
+  if (g_current) g_current->Forget(key);
+}
+
+GLuint GlBackend::Compile(const char* vertex, const char* fragment, std::string& error) {
+  auto stage = [&](GLenum type, const char* source) -> GLuint {
+    GLuint s = gl::CreateShader(type);
+    gl::ShaderSource(s, 1, &source, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+      error = std::string("shader does not compile: ") + log;
+      gl::DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint vs = stage(GL_VERTEX_SHADER, vertex);
+  if (!vs) return 0;
+  GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
+  if (!fs) {
+    gl::DeleteShader(vs);
+    return 0;
+  }
+  GLuint program = gl::CreateProgram();
+  gl::AttachShader(program, vs);
+  gl::AttachShader(program, fs);
+  gl::LinkProgram(program);
+  gl::DeleteShader(vs);
+  gl::DeleteShader(fs);
+  GLint ok = 0;
+  gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shaders do not link: ") + log;
+    gl::DeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool GlBackend::Init(std::string& error) {
+  const char* missing = nullptr;
+  if (!gl::Load(&missing)) {
+    error = std::string("the GL ES 3.0 entry point ") + missing + " is missing";
+    return false;
+  }
+  mesh_.id = Compile(kMeshVertex, kMeshFragment, error);
+  if (!mesh_.id) return false;
+  sprite_.id = Compile(kSpriteVertex, kSpriteFragment, error);
+  if (!sprite_.id) return false;
+  auto at = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
+  mesh_.mvp = at(mesh_.id, "u_mvp");
+  mesh_.normal_matrix = at(mesh_.id, "u_normal_matrix");
+  mesh_.color = at(mesh_.id, "u_color");
+  mesh_.texture = at(mesh_.id, "u_texture");
+  mesh_.textured = at(mesh_.id, "u_textured");
+  mesh_.lit = at(mesh_.id, "u_lit");
+  mesh_.light_direction = at(mesh_.id, "u_light_direction");
+  mesh_.light_color = at(mesh_.id, "u_light_color");
+  mesh_.ambient = at(mesh_.id, "u_ambient");
+  sprite_.matrix = at(sprite_.id, "u_matrix");
+  sprite_.texture = at(sprite_.id, "u_texture");
+  sprite_.coverage = at(sprite_.id, "u_coverage");
+
+  gl::GenVertexArrays(1, &sprite_vao_);
+  gl::GenBuffers(1, &sprite_vbo_);
+  gl::BindVertexArray(sprite_vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+  const GLsizei stride = sizeof(SpriteVertex);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+  gl::BindVertexArray(0);
+
+  g_current = this;
+  gpu::SetForgetHook(&ForgetInCurrent);
+  return true;
+}
+
+GlBackend::~GlBackend() {
+  if (g_current == this) {
+    g_current = nullptr;
+    gpu::SetForgetHook(nullptr);
+  }
+  for (auto& [key, m] : meshes_) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [key, t] : textures_)
+    gl::DeleteTextures(1, &t.id);
+  if (sprite_vao_) gl::DeleteVertexArrays(1, &sprite_vao_);
+  if (sprite_vbo_) gl::DeleteBuffers(1, &sprite_vbo_);
+  if (mesh_.id) gl::DeleteProgram(mesh_.id);
+  if (sprite_.id) gl::DeleteProgram(sprite_.id);
+}
+
+void GlBackend::Forget(const void* key) {
+  if (auto it = meshes_.find(key); it != meshes_.end()) {
+    gl::DeleteVertexArrays(1, &it->second.vao);
+    gl::DeleteBuffers(1, &it->second.vbo);
+    gl::DeleteBuffers(1, &it->second.ibo);
+    meshes_.erase(it);
+  }
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    gl::DeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+  }
+}
+
+const GpuMesh* GlBackend::Upload(const Mesh& mesh) {
+  GpuMesh& g = meshes_[&mesh];
+  if (g.vao && g.revision == mesh.revision()) return &g;
+  if (!mesh.Validate().empty()) return nullptr;
+  if (!g.vao) {
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ibo);
+  }
+  const size_t n = mesh.vertices.size();
+  std::vector<float> data;
+  data.reserve(n * 8);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3& p = mesh.vertices[i];
+    const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+    const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0, 0);
+    data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y});
+  }
+  gl::BindVertexArray(g.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  gl::BindVertexArray(0);
+  g.count = static_cast<GLsizei>(mesh.triangles.size());
+  g.revision = mesh.revision();
+  return &g;
+}
+
+GLuint GlBackend::Texture(const TextureView& view) {
+  GpuTexture& t = textures_[view.key];
+  if (t.id && t.revision == view.revision) return t.id;
+  const bool fresh = !t.id;
+  if (fresh) gl::GenTextures(1, &t.id);
+  gl::BindTexture(GL_TEXTURE_2D, t.id);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint internal = view.alpha_only ? GL_R8 : GL_RGBA8;
+  const GLenum format = view.alpha_only ? GL_RED : GL_RGBA;
+  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE,
+                 view.pixels);
+  if (fresh) {
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  t.revision = view.revision;
+  return t.id;
+}
+
+void GlBackend::Draw(const Frame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  // The shake moves the whole picture: a shift applied after projection, in normalised device units.
+  const glm::mat4 shake =
+      glm::translate(glm::mat4(1.0f), Vector3(2.0f * frame.shake.x / std::max(frame.width, 1),
+                                              2.0f * frame.shake.y / std::max(frame.height, 1), 0));
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl::DepthMask(GL_TRUE);
+  gl::Viewport(0, 0, frame.width, frame.height);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::ClearDepthf(1.0f);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (!frame.sprite_vertices.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+    const size_t bytes = frame.sprite_vertices.size() * sizeof(SpriteVertex);
+    if (bytes > sprite_capacity_) {
+      sprite_capacity_ = bytes * 2;
+      gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprite_capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.sprite_vertices.data());
+  }
+
+  for (const CameraPass& pass : frame.cameras)
+    DrawCamera(frame, pass, shake);
+
+  // The UI: pixels with the origin bottom-left, over everything.
+  gl::Viewport(0, 0, frame.width, frame.height);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  const glm::mat4 screen = shake * glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
+                                              static_cast<float>(frame.height), -1.0f, 1.0f);
+  for (const SpriteBatch& batch : frame.screen_batches)
+    DrawSprites(frame, batch, screen);
+  gl::Disable(GL_SCISSOR_TEST);
+
+  drew_ = true;
+  if (const GLenum err = gl::GetError(); err != GL_NO_ERROR && !reported_error_) {
+    reported_error_ = true;
+    Debug::LogError("render: GL error " + std::to_string(err) + " while drawing a frame");
+  }
+}
+
+void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake) {
+  const auto vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
+  const auto vw = static_cast<GLsizei>(pass.viewport.z), vh = static_cast<GLsizei>(pass.viewport.w);
+  if (vw <= 0 || vh <= 0) return;
+  gl::Viewport(vx, vy, vw, vh);
+  if (pass.clear != CameraClearFlags::Nothing) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(vx, vy, vw, vh);
+    gl::DepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (pass.clear == CameraClearFlags::SolidColor) {
+      gl::ClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    gl::Clear(bits);
+    gl::Disable(GL_SCISSOR_TEST);
+  }
+
+  const glm::mat4 view_projection = shake * pass.projection * pass.view;
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  // The camera's view flips handedness (see Camera::worldToCameraMatrix): outward faces wind clockwise on
+  // screen.
+  gl::FrontFace(GL_CW);
+
+  const FrameLight& light = frame.light;
+  gl::UseProgram(mesh_.id);
+  gl::Uniform1i(mesh_.texture, 0);
+  gl::Uniform3f(mesh_.light_direction, light.direction.x, light.direction.y, light.direction.z);
+  const float on = light.enabled ? 1.0f : 0.0f;
+  gl::Uniform3f(mesh_.light_color, light.color.r * on, light.color.g * on, light.color.b * on);
+  gl::Uniform3f(mesh_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  bool blending = false;
+  for (const MeshDraw& d : pass.draws) {
+    if (d.transparent != blending) {
+      blending = d.transparent;
+      if (blending) {
+        gl::Enable(GL_BLEND);
+        gl::DepthMask(GL_FALSE);
+      } else {
+        gl::Disable(GL_BLEND);
+        gl::DepthMask(GL_TRUE);
+      }
+    }
+    if (d.sprites >= 0) {
+      DrawSprites(frame, frame.world_batches[static_cast<size_t>(d.sprites)], view_projection);
+      gl::UseProgram(mesh_.id);
+      gl::Enable(GL_CULL_FACE);
+      continue;
+    }
+    if (blending) gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const GpuMesh* m = d.mesh ? Upload(*d.mesh) : nullptr;
+    if (!m || m->count == 0) continue;
+    const glm::mat4 mvp = view_projection * d.model;
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    gl::UniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl::UniformMatrix3fv(mesh_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    gl::Uniform4f(mesh_.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    gl::Uniform1i(mesh_.lit, d.lit ? 1 : 0);
+    const bool textured = d.texture.valid();
+    gl::Uniform1i(mesh_.textured, textured ? 1 : 0);
+    if (textured) {
+      gl::ActiveTexture(GL_TEXTURE0);
+      gl::BindTexture(GL_TEXTURE_2D, Texture(d.texture));
+    }
+    gl::BindVertexArray(m->vao);
+    gl::DrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawSprites(const Frame&, const SpriteBatch& batch, const glm::mat4& matrix) {
+  if (batch.count == 0 || !batch.texture.valid()) return;
+  gl::UseProgram(sprite_.id);
+  gl::UniformMatrix4fv(sprite_.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  gl::Uniform1i(sprite_.texture, 0);
+  gl::Uniform1i(sprite_.coverage, batch.texture.alpha_only ? 1 : 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, Texture(batch.texture));
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  if (batch.additive) {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  if (batch.clipped) {
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
+                static_cast<GLsizei>(batch.clip.z), static_cast<GLsizei>(batch.clip.w));
+  } else {
+    gl::Disable(GL_SCISSOR_TEST);
+  }
+  gl::BindVertexArray(sprite_vao_);
+  gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+  gl::BindVertexArray(0);
+  gl::Disable(GL_SCISSOR_TEST);
+}
+
+bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+  if (!drew_) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  width = width_;
+  height = height_;
+  std::vector<uint8_t> bottom_up(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  if (gl::GetError() != GL_NO_ERROR) {
+    error = "the GL context could not read the picture back";
+    return false;
+  }
+  rgba.resize(bottom_up.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&bottom_up[static_cast<size_t>(height - 1 - y) * row], row,
+                &rgba[static_cast<size_t>(y) * row]);
+  }
+  // The picture is opaque whatever the framebuffer kept in its alpha channel.
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    rgba[i] = 255;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error) {
+  auto backend = std::make_unique<GlBackend>();
+  if (!backend->Init(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/Graphics.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+namespace {
+
+struct Pass {
+  int id;
+  std::function<void(ScreenDraw&)> draw;
+};
+
+struct Request {
+  std::string path;
+  std::function<void(bool, const std::string&)> done;
+};
+
+struct State {
+  std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
+  Frame frame;
+  int64_t frames = 0;
+  std::vector<Pass> passes;
+  int next_pass = 1;
+  std::vector<Request> requests;
+};
+
+State& S() {
+  // Never destroyed: a GL backend must not outlive its context in static destruction; Shutdown ends it.
+  static State* state = new State();
+  return *state;
+}
+
+}  // namespace
+
+bool Graphics::UseGlBackend() {
+  std::string error;
+  S().backend.reset();  // the old backend forgets its objects first
+  auto gl = MakeGlBackend(error);
+  if (!gl) {
+    Debug::LogWarning("render: " + error + "; drawing nothing");
+    S().backend = std::make_unique<NullBackend>();
+    return false;
+  }
+  S().backend = std::move(gl);
+  return true;
+}
+
+void Graphics::UseNullBackend() {
+  S().backend = std::make_unique<NullBackend>();
+}
+
+const char* Graphics::backendName() {
+  return S().backend->name();
+}
+
+bool Graphics::drawsPixels() {
+  return dynamic_cast<NullBackend*>(S().backend.get()) == nullptr;
+}
+
+const Frame& Graphics::RenderFrame() {
+  State& s = S();
+  BuildFrame(s.frame);
+  ScreenDraw draw(s.frame);
+  // A pass may add or remove passes; those take effect from the next frame.
+  const std::vector<Pass> passes = s.passes;
+  for (const Pass& p : passes) {
+    try {
+      p.draw(draw);
+    } catch (const std::exception& e) {
+      Debug::LogException(std::string("render: a screen pass failed: ") + e.what());
+    }
+  }
+  s.backend->Draw(s.frame);
+  ++s.frames;
+  Vibration::AdvanceShake();
+
+  std::vector<Request> requests = std::move(s.requests);
+  s.requests.clear();
+  for (Request& r : requests) {
+    std::string error;
+    const bool ok = Screenshot(r.path, &error);
+    if (!ok) Debug::LogError("screenshot " + r.path + ": " + error);
+    if (r.done) r.done(ok, error);
+  }
+  return s.frame;
+}
+
+const Frame& Graphics::lastFrame() {
+  return S().frame;
+}
+
+int64_t Graphics::framesRendered() {
+  return S().frames;
+}
+
+bool Graphics::Screenshot(const std::string& path, std::string* error) {
+  std::string reason;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  bool ok = S().backend->ReadPixels(w, h, rgba, reason) && WritePng(path, w, h, rgba, reason);
+  if (!ok && error) *error = reason;
+  return ok;
+}
+
+void Graphics::RequestScreenshot(std::string path, std::function<void(bool, const std::string&)> done) {
+  S().requests.push_back({std::move(path), std::move(done)});
+}
+
+int Graphics::AddScreenPass(std::function<void(ScreenDraw&)> pass) {
+  const int id = S().next_pass++;
+  S().passes.push_back({id, std::move(pass)});
+  return id;
+}
+
+void Graphics::RemoveScreenPass(int id) {
+  std::erase_if(S().passes, [id](const Pass& p) { return p.id == id; });
+}
+
+void Graphics::Shutdown() {
+  State& s = S();
+  s.backend = std::make_unique<NullBackend>();
+  s.passes.clear();
+  s.requests.clear();
+  s.frame = Frame{};
+}
+
+}  // namespace engine
