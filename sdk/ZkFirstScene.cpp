@@ -2,6 +2,10 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "sdk/MiniGameManager.h"
+#include "sdk/ViRazi.h"
+#include "sdk/ViRaziBehaviour.h"
 
 TIPTOE_REFLECT(ZkFirstScene, engine::Behaviour) {}
 
