@@ -136,6 +136,7 @@ Target TargetArgument(const Request& request) {
 
 void DriverContext::ResolveReference(const Json& json, const TypeInfo& target,
                                      std::function<void(Object*)> done) {
+  const char* kForms = "expected a reference: {\"id\": N}, {\"asset\": name}, a path or null";
   GameObject* go = nullptr;
   const TypeInfo* wanted = &target;
   std::string named;
@@ -153,10 +154,13 @@ void DriverContext::ResolveReference(const Json& json, const TypeInfo& target,
       const TypeInfo* named_type =
           type.is_string() ? engine::Registry::Find(type.get<std::string>()) : nullptr;
       if (!named_type) Fail("a reference's type must name a class");
-      if (!named_type->IsA(target) &&
-          !(named_type->name == "GameObject" && target.IsA(Component::StaticType())))
+      // {"id", "name", "type": "GameObject"} as get writes it names the object; a component slot then
+      // takes the object's component of the slot's type.
+      const bool object_for_component =
+          named_type == &GameObject::StaticType() && target.IsA(Component::StaticType());
+      if (!named_type->IsA(target) && !object_for_component)
         Fail("a " + named_type->name + " is not a " + target.name);
-      wanted = named_type;
+      if (!object_for_component) wanted = named_type;
     }
     if (json.contains("asset")) {
       if (!json["asset"].is_string()) Fail("an asset reference names the asset by a string");
@@ -167,25 +171,22 @@ void DriverContext::ResolveReference(const Json& json, const TypeInfo& target,
       return;
     }
     if (!json.contains("id") || !(json["id"].is_number_integer() || json["id"].is_number_unsigned()))
-      Fail("expected a reference: {\"id\": N}, {\"asset\": name}, a path or null");
+      Fail(kForms);
     const long id = json["id"].get<long>();
     named = "object " + std::to_string(id);
     go = FindObjectById(id);
     if (!go) Fail("no object with id " + std::to_string(id));
   } else {
-    Fail(std::string("expected a reference: {\"id\": N}, {\"asset\": name}, a path or null, got ") +
-         KindOf(json));
+    Fail(std::string(kForms) + ", got " + KindOf(json));
   }
-  // An object id names the object itself, or its component of the type the value declares.
-  if (GameObject::StaticType().IsA(*wanted)) {
-    done(go);
-    return;
+  // An object names itself, or its first component of the type the value declares.
+  Object* resolved = go;
+  if (!go->GetType().IsA(*wanted)) {
+    if (!wanted->IsA(Component::StaticType())) Fail("a " + wanted->name + " cannot be named by an object");
+    resolved = go->GetComponent(*wanted);
+    if (!resolved) Fail(named + " (\"" + go->name() + "\") has no component " + wanted->name);
   }
-  if (wanted->name == "GameObject") wanted = &target;
-  if (!wanted->IsA(Component::StaticType())) Fail("a " + wanted->name + " cannot be named by an object");
-  Component* c = go->GetComponent(*wanted);
-  if (!c) Fail(named + " (\"" + go->name() + "\") has no component " + wanted->name);
-  done(c);
+  done(resolved);
 }
 
 }  // namespace tiptoe::automation

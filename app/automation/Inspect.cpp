@@ -20,8 +20,10 @@ void Collect(GameObject& go, std::vector<GameObject*>& out) {
     Collect(*child, out);
 }
 
-std::string Describe(const ReadError& e) {
-  return e.pointer().empty() ? e.what() : e.pointer() + ": " + e.what();
+// "args/1: expected an integer": where in the value, then what is wrong with it.
+std::string Describe(const ReadError& e, const std::string& prefix) {
+  const std::string& pointer = e.pointer();
+  return prefix + (pointer.empty() ? "" : (prefix.empty() ? pointer.substr(1) : pointer)) + ": " + e.what();
 }
 
 // The place get and set name: the target plus the field path.
@@ -105,7 +107,7 @@ Json SetCommand(const Request& request) {
     place.Set(*value, ctx);
   } catch (const ReadError& e) {
     restore();
-    request.Fail(place.path() + ": " + Describe(e));
+    request.Fail(Describe(e, place.path()));
   } catch (const PathError& e) {
     request.Fail(e.what());
   } catch (const std::exception& e) {
@@ -158,7 +160,7 @@ Json CallCommand(const Request& request) {
   try {
     return chosen->invoke(instance.self, args, ctx);
   } catch (const ReadError& e) {
-    request.Fail(instance.type->name + "." + method + ": " + Describe(e));
+    request.Fail(instance.type->name + "." + method + ": " + Describe(e, ""));
   } catch (const std::exception& e) {
     request.Fail(instance.type->name + "." + method + " failed: " + e.what());
   }

@@ -202,7 +202,9 @@ class ClassBuilder {
   }
   template <class V>
   static void ReadArg(V& value, const Json& j, ReadContext& ctx, size_t index) {
-    ReadContext::Step step(ctx, "args/" + std::to_string(index));
+    // Two segments: one segment "args/0" would have its slash escaped as "args~10".
+    ReadContext::Step args(ctx, "args");
+    ReadContext::Step step(ctx, std::to_string(index));
     Codec<V>::Read(value, j, ctx);
   }
 
