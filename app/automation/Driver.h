@@ -13,6 +13,13 @@
 // carries can end the process except `quit`. Pointer, key and text events are queued and handed to the
 // input hooks at step 2 of the next frame; host messages are delivered at step 1.
 //
+// Where the protocol leaves a choice, this driver takes these (each only adds to what a command means):
+// `call` accepts a `field` path that leads to the object whose operation is called; `find` criteria may
+// be combined and must all hold; `prefs` `set` infers `type` from the value when it is absent; `key`
+// without `action` is a press; `host` without `arg` sends ""; `host_set` without `video_reply` sets no
+// answer (its default, null), while `returns` adds to the answers given before. The renderer's and
+// input's commands answer ok:false with the reason while their hooks are empty (Hooks.h).
+//
 // One driver per process (it hooks the frame loop); main thread only.
 #pragma once
 

@@ -204,6 +204,22 @@ TEST_F(DriverCommandsTest, RendererCommandsGoThroughTheirHooks) {
             std::string::npos);
 }
 
+TEST_F(DriverCommandsTest, ScreenshotsAreTakenThroughTheRendererWhenThereIsAWindow) {
+  Driver windowed(Driver::Settings{.headless = false}, host_);
+  auto shoot = [&](const char* path) {
+    return Json::parse(windowed.HandleLine(Json({{"cmd", "screenshot"}, {"path", path}}).dump()));
+  };
+  EXPECT_EQ(shoot("a.png")["error"], "screenshot: no renderer in this build");
+  std::vector<std::string> taken;
+  windowed.hooks().screenshot = [&](const std::string& path) {
+    if (path == "full.png") throw std::runtime_error("the disk is full");
+    taken.push_back(path);
+  };
+  EXPECT_EQ(shoot("shot.png")["result"], nullptr);
+  EXPECT_EQ(taken, std::vector<std::string>{"shot.png"});
+  EXPECT_EQ(shoot("full.png")["error"], "screenshot: the disk is full");
+}
+
 TEST_F(DriverCommandsTest, QuitIsAnsweredThenRequested) {
   EXPECT_FALSE(driver_->quitRequested());
   EXPECT_EQ(AskLine(R"({"id": "bye", "cmd": "quit"})"),
