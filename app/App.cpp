@@ -29,8 +29,10 @@ void ApplyLaunchFlags(const Options& options) {
   if (options.developer) std::cerr << "tiptoe: --developer: no developer mode in this build yet\n";
 }
 
-// What the driver reaches in modules that are wired in as they land (input, renderer, vibration). An
-// empty hook makes its commands answer that this build lacks the module.
+// What the driver reaches in modules that are wired in as they land. An empty hook makes its commands
+// answer that this build lacks the module. Input: inject_pointer, inject_key, inject_text (Input's
+// injection, consumed at step 2). Renderer: screen_size, screen_position (UI rectangles and the main
+// camera), screenshot. Vibration: vibrations (the count since launch).
 void WireDriverHooks(automation::Hooks& hooks) {
   (void)hooks;
 }
