@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -10,11 +11,19 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserData.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/AnimationClock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Time.h"
 #include "sdk/StoreFlag.h"
@@ -25,11 +34,10 @@ namespace tiptoe {
 
 namespace {
 
-// The store flag and the developer flag must be set before the launch scene starts. The flags they set
-// belong to the publishing layer (ApplyStore) and to the game manager, which are not in this build yet.
+// The developer flag must be set before the launch scene starts (the store flag is set earlier still,
+// before the content check reads the build profile). It belongs to the game manager, which is not in
+// this build yet.
 void ApplyLaunchFlags(const Options& options) {
-  if (options.store)
-    std::cerr << "tiptoe: --store " << *options.store << ": no store flags in this build yet\n";
   if (options.developer) std::cerr << "tiptoe: --developer: no developer mode in this build yet\n";
 }
 
@@ -38,7 +46,29 @@ void ApplyLaunchFlags(const Options& options) {
 // injection, consumed at step 2). Renderer: screen_size, screen_position (UI rectangles and the main
 // camera), screenshot. Vibration: vibrations (the count since launch).
 void WireDriverHooks(automation::Hooks& hooks) {
-  (void)hooks;
+  hooks.inject_pointer = [](int id, automation::PointerAction action, float x, float y) {
+    static constexpr engine::PointerAction kActions[] = {
+        engine::PointerAction::Down, engine::PointerAction::Move, engine::PointerAction::Up};
+    engine::Input::InjectPointer(id, kActions[static_cast<int>(action)], x, y);
+  };
+  hooks.inject_key = [](const std::string& key, bool down) { engine::Input::InjectKey(key, down); };
+  hooks.inject_text = [](const std::string& text) { engine::Input::InjectText(text); };
+  hooks.vibrations = [] { return engine::Vibration::Count(); };
+  hooks.screen_size = [] {
+    return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
+  };
+  hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
+    if (p.z <= 0) return std::nullopt;  // behind the camera
+    return engine::Vector2(p.x, p.y);
+  };
+  hooks.screenshot = [](const std::string& path) {
+    engine::Graphics::RequestScreenshot(path, [path](bool ok, const std::string& error) {
+      if (!ok) engine::Debug::LogError("screenshot " + path + ": " + error);
+    });
+  };
 }
 
 int RunAutomation(const Options& options, double dt) {
@@ -82,10 +112,21 @@ int RunApp(const Options& options) {
     std::cerr << "tiptoe: cannot use the data folder " << *options.data_dir << "\n";
     return 2;
   }
-  engine::Application::SetHeadless(true);
-  if (!options.headless) {
-    std::cerr << "tiptoe: this build has no window yet; running headless\n";
-  }
+  // A window when there is a display and GL ES; otherwise the same game headless. An explicit SDL video
+  // driver (SDL_VIDEODRIVER=offscreen renders without a display) counts as a display.
+  const bool has_display =
+      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  const bool want_window = !options.headless && has_display;
+  if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
+  engine::RenderSystemOptions render;
+  render.headless = !want_window;
+  const bool drawing = engine::InstallRenderSystem(render);
+  engine::Application::SetHeadless(!drawing);
+  if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
+  engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
+                                     [] { return engine::Time::unscaledDeltaTime(); },
+                                     [] { return engine::Time::fixedDeltaTime(); }});
+  engine::Audio::Install(engine::Application::isHeadless());
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
