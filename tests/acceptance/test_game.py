@@ -92,12 +92,14 @@ class GameTest(unittest.TestCase):
         game.ok("step")
         self.assertFalse(game.ok("get", component="LevelMgr", field="levelDatas.2.IsLock"))
         self.assertEqual(game.ok("prefs", op="get", key="Level03"), 1)
-        # A message nobody receives is reported in the log as a warning.
+        # The video answer reaches the persistent receiver the launch scene made; a message nobody
+        # receives is reported in the log as a warning.
         game.ok("host", object="ViRazi", method="onVideoEnd", arg="1")
+        game.ok("host", object="Nobody", method="onVideoEnd", arg="1")
         game.ok("step")
-        lines = game.ok("log", since=since)
-        self.assertIn({"kind": 2, "text": 'host message onVideoEnd for "ViRazi": no such receiver'},
-                      [{"kind": line["kind"], "text": line["text"]} for line in lines])
+        lines = [{"kind": line["kind"], "text": line["text"]} for line in game.ok("log", since=since)]
+        self.assertIn({"kind": 3, "text": " 激励视频成功！"}, lines)
+        self.assertIn({"kind": 2, "text": 'host message onVideoEnd for "Nobody": no such receiver'}, lines)
         game.ok("log", clear=True)
         self.assertEqual(game.ok("log"), [])
         # The game makes no host calls yet; the record and the answers are there for when it does.
