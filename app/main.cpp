@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  tiptoe::Options options;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto error = tiptoe::ParseOptions(args, options)) {
+    std::cerr << "tiptoe: " << *error << "\n" << tiptoe::Usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << tiptoe::Usage();
+    return 0;
+  }
+  return tiptoe::RunApp(options);
+}

@@ -200,9 +200,11 @@ class ClassBuilder {
   static void ReadArgs(Tuple& values, const Json& args, ReadContext& ctx, std::index_sequence<I...>) {
     (ReadArg(std::get<I>(values), args[I], ctx, I), ...);
   }
+  // Arguments are named as in a request's "args" list: /args/0, /args/1, …
   template <class V>
   static void ReadArg(V& value, const Json& j, ReadContext& ctx, size_t index) {
-    ReadContext::Step step(ctx, "args/" + std::to_string(index));
+    ReadContext::Step args(ctx, "args");
+    ReadContext::Step step(ctx, std::to_string(index));
     Codec<V>::Read(value, j, ctx);
   }
 

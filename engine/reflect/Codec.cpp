@@ -32,7 +32,8 @@ const char* JsonKindName(const Json& json) {
 
 void ReadNumbers(float* out, int n, const Json& j, ReadContext& ctx) {
   if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
-    ctx.Fail("expected an array of " + std::to_string(n) + " numbers, got " + JsonKindName(j));
+    ctx.Fail("expected an array of " + std::to_string(n) + " numbers, got " +
+             (j.is_array() ? "an array of " + std::to_string(j.size()) : std::string(JsonKindName(j))));
   }
   for (int i = 0; i < n; ++i) {
     ReadContext::Step step(ctx, std::to_string(i));
@@ -101,28 +102,29 @@ int HexDigit(char c) {
 namespace engine {
 
 void Codec<Color>::Read(Color& c, const Json& j, ReadContext& ctx) {
+  constexpr const char* kExpected =
+      "expected a colour: [r, g, b], [r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\"";
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-      ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+      ctx.Fail(std::string(kExpected) + ", got \"" + s + "\"");
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
       const int hi = detail::HexDigit(s[i + 1]);
       const int lo = detail::HexDigit(s[i + 2]);
-      if (hi < 0 || lo < 0) ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+      if (hi < 0 || lo < 0) ctx.Fail(std::string(kExpected) + ", got \"" + s + "\"");
       v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     c = {v[0], v[1], v[2], v[3]};
     return;
   }
-  if (j.is_array() && j.size() == 3) {
-    float v[3];
-    detail::ReadNumbers(v, 3, j, ctx);
-    c = {v[0], v[1], v[2], 1};
-    return;
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+    ctx.Fail(
+        std::string(kExpected) + ", got " +
+        (j.is_array() ? "an array of " + std::to_string(j.size()) : std::string(detail::JsonKindName(j))));
   }
-  float v[4];
-  detail::ReadNumbers(v, 4, j, ctx);
+  float v[4] = {1, 1, 1, 1};
+  detail::ReadNumbers(v, static_cast<int>(j.size()), j, ctx);
   c = {v[0], v[1], v[2], v[3]};
 }
 

@@ -4,7 +4,9 @@
 // keys, callbacks (std::function, written as whether they are set) and plain records that register their
 // fields (TIPTOE_RECORD).
 //
-// Reading is strict: a value of the wrong kind fails with the JSON pointer of the value.
+// Reading is strict: a value of the wrong kind fails with the JSON pointer of the value, and a value that
+// fails to read leaves the destination as it was (a list or map is read aside and moved in whole, a record
+// is put back), so a bad request never leaves a half-written field behind.
 #pragma once
 
 #include <cmath>
@@ -80,25 +82,39 @@ struct Codec<bool> : detail::PlainCopy<bool> {
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> : detail::PlainCopy<T> {
+  using Limits = std::numeric_limits<T>;
   static const TypeInfo& Type() {
     static const TypeInfo t = detail::MakeValueType<T>("int", ValueKind::Int);
     return t;
   }
   static Json Write(T v) { return v; }
+  // JSON integers are compared as integers (a double cannot hold every 64-bit value); an integral number
+  // like 3.0 is accepted when it lies in [min, max + 1), whose ends are powers of two and so exact.
   static void Read(T& v, const Json& j, ReadContext& ctx) {
-    double d = 0;
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      d = j.get<double>();
-    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      d = j.get<double>();
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(Limits::max())) ctx.Fail("integer out of range");
+      v = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+      const auto i = j.get<std::int64_t>();
+      bool fits;
+      if constexpr (std::is_signed_v<T>) {
+        fits = i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max());
+      } else {
+        fits = i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max());
+      }
+      if (!fits) ctx.Fail("integer out of range");
+      v = static_cast<T>(i);
+    } else if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (std::floor(d) != d) ctx.Fail("expected an integer, got a number");
+      constexpr double lo = static_cast<double>(Limits::min());
+      constexpr double end = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+      if (d < lo || d >= end) ctx.Fail("integer out of range");
+      v = static_cast<T>(d);
     } else {
       ctx.Fail(std::string("expected an integer, got ") + detail::JsonKindName(j));
     }
-    if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-        d > static_cast<double>(std::numeric_limits<T>::max())) {
-      ctx.Fail("integer out of range");
-    }
-    v = static_cast<T>(d);
   }
 };
 
@@ -165,7 +181,11 @@ struct Codec<glm::vec<N, float, glm::defaultp>> : detail::PlainCopy<glm::vec<N, 
       a.push_back(v[i]);
     return a;
   }
-  static void Read(V& v, const Json& j, ReadContext& ctx) { detail::ReadNumbers(&v[0], N, j, ctx); }
+  static void Read(V& v, const Json& j, ReadContext& ctx) {
+    V read;
+    detail::ReadNumbers(&read[0], N, j, ctx);
+    v = read;
+  }
 };
 
 template <>
@@ -178,10 +198,10 @@ struct Codec<Quaternion> : detail::PlainCopy<Quaternion> {
   static void Read(Quaternion& q, const Json& j, ReadContext& ctx) {
     float v[4];
     detail::ReadNumbers(v, 4, j, ctx);
-    q = Quaternion(v[3], v[0], v[1], v[2]);
-    const float len = glm::length(q);
-    if (len < 1e-6f) ctx.Fail("a rotation cannot be the zero quaternion");
-    q /= len;
+    const Quaternion read(v[3], v[0], v[1], v[2]);
+    const float len = glm::length(read);
+    if (!(len >= 1e-6f)) ctx.Fail("a rotation cannot be the zero quaternion");
+    q = read / len;
   }
 };
 
@@ -292,14 +312,14 @@ struct Codec<std::vector<T>> {
   }
   static void Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
     if (!j.is_array()) ctx.Fail(std::string("expected an array, got ") + detail::JsonKindName(j));
-    // Elements are read in place: deferred references keep the address of their slot, so the vector is
-    // sized once and never reallocated while reading.
-    v.clear();
-    v.resize(j.size());
+    // Elements are read in place: deferred references keep the address of their slot, so the list is
+    // sized once and never reallocated while reading; moving it in whole keeps its elements where they are.
+    std::vector<T> read(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       ReadContext::Step step(ctx, std::to_string(i));
-      Codec<T>::Read(v[i], j[i], ctx);
+      Codec<T>::Read(read[i], j[i], ctx);
     }
+    v = std::move(read);
   }
   static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
     dst.clear();
@@ -345,17 +365,21 @@ requires(std::is_same_v<K, std::string> || std::is_integral_v<K>) struct Codec<s
   }
   static void Read(std::map<K, V>& m, const Json& j, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + detail::JsonKindName(j));
-    m.clear();
+    // Map nodes never move, so deferred references into `read` stay valid once it is moved in.
+    std::map<K, V> read;
     for (const auto& [key, value] : j.items()) {
       ReadContext::Step step(ctx, key);
       K k{};
       if constexpr (std::is_same_v<K, std::string>) {
         k = key;
       } else {
-        Codec<K>::Read(k, Json::parse(key, nullptr, false), ctx);
+        const Json parsed = Json::parse(key, nullptr, false);
+        if (!parsed.is_number()) ctx.Fail("expected an integer key, got \"" + key + "\"");
+        Codec<K>::Read(k, parsed, ctx);
       }
-      Codec<V>::Read(m[k], value, ctx);
+      Codec<V>::Read(read[k], value, ctx);
     }
+    m = std::move(read);
   }
   static void Copy(std::map<K, V>& dst, const std::map<K, V>& src, const CloneMap& map) {
     dst.clear();
@@ -389,7 +413,20 @@ template <class T>
 requires(Reflected<T> && !std::is_base_of_v<Object, T>) struct Codec<T> {
   static const TypeInfo& Type() { return T::StaticType(); }
   static Json Write(const T& v) { return detail::WriteRecord(T::StaticType(), &v); }
-  static void Read(T& v, const Json& j, ReadContext& ctx) { detail::ReadRecord(T::StaticType(), &v, j, ctx); }
+  // Fields are read in place (deferred references keep their slots); a failure puts the record back.
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+      T before = v;
+      try {
+        detail::ReadRecord(T::StaticType(), &v, j, ctx);
+      } catch (...) {
+        v = std::move(before);
+        throw;
+      }
+    } else {
+      detail::ReadRecord(T::StaticType(), &v, j, ctx);
+    }
+  }
   static void Copy(T& dst, const T& src, const CloneMap& map) {
     detail::CopyRecord(T::StaticType(), &dst, &src, map);
   }

@@ -118,6 +118,8 @@ class ReadError : public std::runtime_error {
 // How references are resolved while reading values. Content files name objects by path ({"ref": …}) and
 // assets by file ({"asset": …}); the automation driver names live objects by id. Implementations may
 // resolve at once or later (forward references inside a file), calling `done` with the object.
+// A read that fails leaves its destination as it was, so the slots of the references it asked for may be
+// gone: a context that resolves later drops the pending callbacks of a failed read and never calls them.
 struct ReadContext {
   virtual ~ReadContext() = default;
   // `json` is the reference as written (never null); `target` the declared type.

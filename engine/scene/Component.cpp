@@ -30,7 +30,9 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SyncEnabledState() {
-  if (!IsAlive() || destroy_notified_) return;
+  // Not yet on an object (a constructor switching its behaviour off), or on its way out: the destruction
+  // sends the last callbacks, and nothing may wake on an object that is being destroyed.
+  if (!game_object_ || !IsAlive() || destroy_notified_ || dying_ || game_object_->destroying_) return;
   const bool active = game_object_->activeInHierarchy();
   if (active && !awoken_) {
     awoken_ = true;

@@ -64,6 +64,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enable_notified_ = false;  // OnEnable ran and OnDisable has not yet
+  bool dying_ = false;            // its destruction callbacks are running or have run
   bool destroy_notified_ = false;
 };
 

@@ -118,6 +118,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> TakeChildren();
 
  private:
+  friend class Component;
   friend class Transform;
   friend class Scene;
   friend class World;
@@ -137,8 +138,8 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_self_ = true;
-  bool destroying_ = false;
-  Scene* scene_ = nullptr;  // only roots know; children ask their root
+  bool destroying_ = false;  // its destruction callbacks are running or have run
+  Scene* scene_ = nullptr;   // only roots know; children ask their root
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

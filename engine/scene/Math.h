@@ -29,7 +29,8 @@ inline Quaternion IdentityRotation() {
 }
 
 // The rotation whose forward (+z) axis points along `forward` and whose up axis is as close to `up` as
-// possible. A zero or up-parallel forward gives the identity.
+// possible. A zero forward gives the identity; a forward along `up` still points forward, with some up
+// perpendicular to it.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kWorldUp);
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).

@@ -126,7 +126,12 @@ bool Transform::SetParent(Transform* new_parent, bool world_position_stays) {
   Scene* scene = self.scene();
   const bool in_world = scene != nullptr;
   if (new_parent && (new_parent->gameObject().scene() != nullptr) != in_world) return false;
-  if (!self.parent_ && !in_world) return false;  // a template's root belongs to its asset
+  // Outside the world there is no scene to be a root of: a template's root belongs to its owner, and so
+  // does a template part (or the child of a destroyed object) that would leave its parent.
+  if (!in_world && (!self.parent_ || !new_parent)) return false;
+  // What is being destroyed goes as a whole: nothing leaves it and nothing joins it.
+  if (self.destroying_ || (new_parent && new_parent->gameObject().destroying_)) return false;
+  if (!self.IsAlive() || (new_parent && !new_parent->IsAlive())) return false;
 
   const Vector3 world_position = position();
   const Quaternion world_rotation = rotation();

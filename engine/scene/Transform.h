@@ -55,7 +55,8 @@ class Transform : public Component {
   Transform* parent() const;
   // Moves this object under `parent` (null: a root of its scene) as the last child. With
   // `world_position_stays` the world placement is kept and the local one recomputed; else the local
-  // placement is kept. A parent inside this object's own subtree is refused (returns false).
+  // placement is kept. Refused (returns false): a parent inside this object's own subtree; mixing a
+  // template with live objects; a template part with no parent; anything being destroyed.
   bool SetParent(Transform* parent, bool world_position_stays = true);
   size_t childCount() const;
   Transform* GetChild(size_t index) const;

@@ -1,7 +1,9 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "engine/platform/Log.h"
 #include "engine/reflect/Context.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +12,17 @@
 namespace engine {
 
 namespace {
+
+// A failure in one component's callback is logged and the frame goes on, as a player would expect.
+template <class F>
+void Guard(Component& c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogException(std::string(callback) + " of " + c.GetType().name + " on \"" + c.gameObject().name() +
+                        "\": " + e.what());
+  }
+}
 
 void PreOrder(GameObject* object, std::vector<GameObject*>& out) {
   out.push_back(object);
@@ -31,19 +44,36 @@ World& World::Get() {
 
 void World::Reset() {
   World& w = Get();
-  w.ReplaceActiveScene("Untitled", -1);
-  for (GameObject* root : w.persistent_->roots())
-    w.DestroyNow(*root);
+  // A destroy callback may create objects anywhere, even in a scene already emptied: repeat until a pass
+  // over the persistent scene finds nothing, which leaves the fresh active scene empty as well.
+  do {
+    w.ReplaceActiveScene("Untitled", -1);
+  } while (w.DestroyRoots(*w.persistent_));
   w.pending_destroy_.clear();
   w.EndOfFrame();
 }
 
 Scene& World::ReplaceActiveScene(std::string name, int build_index) {
-  for (GameObject* root : active_->roots())
-    DestroyNow(*root);
+  DestroyRoots(*active_);
   dead_scenes_.push_back(std::move(active_));
   active_ = std::make_unique<Scene>(std::move(name), build_index);
   return *active_;
+}
+
+bool World::DestroyRoots(Scene& scene) {
+  // Objects created by the destroy callbacks in this scene go too, or they would outlive their scene.
+  // Roots whose destruction is already under way further up the stack finish there.
+  bool destroyed = false;
+  for (;;) {
+    bool any = false;
+    for (GameObject* root : scene.roots()) {
+      if (root->destroying_) continue;
+      DestroyNow(*root);
+      any = true;
+    }
+    if (!any) return destroyed;
+    destroyed = true;
+  }
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -54,14 +84,23 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject& World::Spawn(std::unique_ptr<GameObject> root, Scene* scene, Transform* parent) {
+  if (!root) throw std::invalid_argument("nothing to spawn");
+  if (root->parent_ || root->scene_) throw std::logic_error(root->name() + " is not a template");
   GameObject* object = root.get();
   if (parent) {
     GameObject& p = parent->gameObject();
+    if (!p.IsAlive()) {
+      throw std::invalid_argument("cannot spawn " + object->name() + " under " + p.name() +
+                                  ": it is destroyed");
+    }
     object->parent_ = &p;
     p.children_.push_back(std::move(root));
   } else {
     (scene ? *scene : *active_).AddRoot(std::move(root));
   }
+  // Under a template the object becomes part of that template: it stays out of the frame loop, or its
+  // components would be left behind there when the template goes (and run twice once it is spawned).
+  if (!object->scene()) return *object;
   std::vector<GameObject*> subtree;
   PreOrder(object, subtree);
   for (GameObject* go : subtree) {
@@ -114,25 +153,35 @@ void World::DestroyImmediate(Object* object) {
 void World::DestroyNow(GameObject& object) {
   if (!object.IsAlive() || object.destroying_) return;
   if (!object.parent_ && !object.scene_) return;  // a template's root belongs to its asset
-  std::vector<GameObject*> subtree;
-  PreOrder(&object, subtree);
-  for (GameObject* go : subtree)
-    go->destroying_ = true;
 
   // OnDisable for everything that is enabled, then OnDestroy for everything that woke, in hierarchy order.
-  for (GameObject* go : subtree) {
-    for (Component* c : go->components()) {
-      if (c->enable_notified_) {
-        c->enable_notified_ = false;
-        c->OnDisable();
+  // Nothing wakes on an object that is being destroyed and nothing can be moved in or out of it, but a
+  // callback may spawn a new object under it: that one gets its own OnDisable and OnDestroy in another
+  // pass, so every object that goes has had its last callbacks and nothing survives its memory.
+  std::vector<GameObject*> subtree;
+  for (;;) {
+    subtree.clear();
+    PreOrder(&object, subtree);
+    bool newcomers = false;
+    for (GameObject* go : subtree) {
+      newcomers = newcomers || !go->destroying_;
+      go->destroying_ = true;
+    }
+    if (!newcomers) break;
+    for (GameObject* go : subtree) {
+      for (Component* c : go->components()) {
+        if (c->enable_notified_) {
+          c->enable_notified_ = false;
+          c->OnDisable();
+        }
       }
     }
-  }
-  for (GameObject* go : subtree) {
-    for (Component* c : go->components()) {
-      if (c->awoken_ && !c->destroy_notified_) {
-        c->destroy_notified_ = true;
-        c->OnDestroy();
+    for (GameObject* go : subtree) {
+      for (Component* c : go->components()) {
+        if (c->awoken_ && !c->destroy_notified_) {
+          c->destroy_notified_ = true;
+          c->OnDestroy();
+        }
       }
     }
   }
@@ -166,6 +215,8 @@ void World::DestroyNow(Component& component) {
     DestroyNow(owner);  // a Transform goes only with its object
     return;
   }
+  if (component.dying_) return;  // its callbacks are running further up the stack
+  component.dying_ = true;
   if (component.enable_notified_) {
     component.enable_notified_ = false;
     component.OnDisable();
@@ -198,7 +249,7 @@ void World::RunStart() {
     Component* c = components_[i];
     if (!c->IsAlive() || c->started_ || !c->enable_notified_) continue;
     c->started_ = true;
-    c->Start();
+    Guard(*c, "Start", [c] { c->Start(); });
   }
 }
 
@@ -213,13 +264,13 @@ void World::ForEachRunnable(F&& f) {
 }
 
 void World::RunFixedUpdate() {
-  ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+  ForEachRunnable([](Component& c) { Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
 }
 void World::RunUpdate() {
-  ForEachRunnable([](Component& c) { c.Update(); });
+  ForEachRunnable([](Component& c) { Guard(c, "Update", [&c] { c.Update(); }); });
 }
 void World::RunLateUpdate() {
-  ForEachRunnable([](Component& c) { c.LateUpdate(); });
+  ForEachRunnable([](Component& c) { Guard(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
 }
 
 void World::EndOfFrame() {
@@ -259,9 +310,10 @@ GameObject* World::FindPath(std::string_view path) const {
   const std::string_view first = path.substr(0, slash);
   for (GameObject* root : Roots()) {
     if (root->name() != first) continue;
+    // The first root of that name, as at every later step.
     if (slash == std::string_view::npos) return root;
     Transform* t = root->transform().Find(path.substr(slash + 1));
-    if (t) return &t->gameObject();
+    return t ? &t->gameObject() : nullptr;
   }
   return nullptr;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
@@ -41,7 +42,9 @@ class World {
 
   // Brings a template hierarchy (an object in no scene) to life as a root of `scene` (the active scene
   // when null) or as the last child of `parent`: its components are registered in hierarchy order and,
-  // if it is active, Awake and OnEnable run before this returns.
+  // if it is active, Awake and OnEnable run before this returns. Under a `parent` that is itself part of
+  // a template, the object joins that template instead (this is how templates are assembled) and gets
+  // no callbacks. A destroyed `parent` is refused (std::invalid_argument).
   GameObject& Spawn(std::unique_ptr<GameObject> root, Scene* scene = nullptr, Transform* parent = nullptr);
   // Several roots at once (a scene being loaded): all are placed and registered first, then activated
   // in root order, so every Awake can already find every object of the scene.
@@ -61,7 +64,8 @@ class World {
 
   // --- lookups (loaded scenes: the active scene's roots, then the persistent scene's) ---
   std::vector<GameObject*> Roots() const;
-  // A path of names from a root, "A/B/C"; first match at each step; inactive objects included.
+  // A path of names from a root, "A/B/C"; first match at each step (the first root of that name, then
+  // its first child of the next name, …); inactive objects included.
   GameObject* FindPath(std::string_view path) const;
   // The first active object with this name (or path), as GameObject.Find does.
   GameObject* Find(std::string_view name_or_path) const;
@@ -91,6 +95,8 @@ class World {
   World();
   void Register(Component& component);
   void DestroyNow(GameObject& object);
+  // Destroys every root of `scene`, and those its destroy callbacks add; false when there were none.
+  bool DestroyRoots(Scene& scene);
   void DestroyNow(Component& component);
   void Graveyard(std::unique_ptr<GameObject> object);
   void Graveyard(std::unique_ptr<Component> component);

@@ -1,0 +1,17 @@
+// Start-up and the main loop of the program: the data folder, the content check, the launch scene, then
+// frames until the game quits, the frame budget runs out or (under automation) the driver says so.
+#pragma once
+
+#include "app/Options.h"
+
+namespace tiptoe {
+
+// Returns the process exit code: 0 after a normal end, 1 for content that does not load, 2 for a bad
+// environment (an unusable data folder).
+int RunApp(const Options& options);
+
+// Loads and validates everything the build list reaches (scenes, and through them prefabs and data
+// assets), so the game never starts on half-loaded content. Throws engine::ContentError.
+void CheckContent();
+
+}  // namespace tiptoe

@@ -1,1 +1,0 @@
-// Keeps an object library valid while it has no other sources.

@@ -1,0 +1,8 @@
+#include "core/SettingMgr.h"
+
+TIPTOE_REFLECT(SettingMgr, engine::Behaviour) {
+  Common::ReflectSingleton(t);
+  t.field("speedData", &SettingMgr::speedData);
+  t.field("Data", &SettingMgr::Data);
+  t.field("info", &SettingMgr::info);
+}

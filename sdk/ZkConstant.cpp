@@ -1,0 +1,6 @@
+#include "sdk/ZkConstant.h"
+
+TIPTOE_REFLECT(ZkConstant, void) {
+  t.static_field("Code2SessionUrl", &ZkConstant::Code2SessionUrl);
+  t.static_field("SubmsgBaseUrl", &ZkConstant::SubmsgBaseUrl);
+}

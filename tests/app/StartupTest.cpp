@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/PlatformTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+  int exit_code;
+  std::string output;
+};
+
+// Runs the real program with `args`, standard error folded into the output.
+ProcessRun RunTiptoe(const std::string& env, const std::string& args) {
+  const std::string command = env + " " TIPTOE_BINARY " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(Startup, HeadlessRunOfTheRealContentEndsCleanly) {
+  engine::platform_test::TempFolder data;
+  const ProcessRun run = RunTiptoe("", "--headless --frames 120 --data-dir " + data.path().string());
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+// The game never starts on half-loaded content: the whole build list is checked before the first frame.
+TEST(Startup, MalformedContentStopsBeforeTheFirstFrameNamingFileAndPointer) {
+  engine::platform_test::TempFolder data;
+  engine::platform_test::TempFolder content;
+  fs::copy(TIPTOE_ASSETS_DIR, content.path(), fs::copy_options::recursive);
+  std::ofstream(content.path() / "data/levels/Level02.json")
+      << R"({"type": "LevelData", "name": "Level02", "Index": "two"})";
+  const ProcessRun run = RunTiptoe("TIPTOE_ASSETS=" + content.path().string(),
+                                   "--headless --frames 5 --data-dir " + data.path().string());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("data/levels/Level02.json: /Index: expected an integer, got a string"),
+            std::string::npos)
+      << run.output;
+}
+
+TEST(Startup, BadCommandLineIsRefusedWithUsage) {
+  for (const char* args : {"--frames", "--frames -3", "--fixed-dt 0", "--bogus", "--automation-port 70000"}) {
+    SCOPED_TRACE(args);
+    const ProcessRun run = RunTiptoe("", args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.output.find("usage: tiptoe"), std::string::npos) << run.output;
+  }
+  const ProcessRun store = RunTiptoe("", "--headless --frames 1 --store nokia");
+  EXPECT_EQ(store.exit_code, 2);
+  EXPECT_NE(store.output.find("unknown store \"nokia\""), std::string::npos) << store.output;
+}
+
+}  // namespace
