@@ -18,7 +18,7 @@ constexpr int kSuccessCode = 1000;
 constexpr const char* kTwoReplacements = "\xEF\xBF\xBD\xEF\xBF\xBD";
 constexpr const char* kFourReplacements = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";
 
-// The location request's header list. PostRequest does not send headers: the service answers without them.
+// The location request's header list: built and passed along, but PostRequest sends no headers.
 const ViRaziUtilLoader::Headers kLocationHeaders = {
     {"Accept", "*/*"},
     {"Accept-Language", "zh-CN,zh;q=0.9,und;q=0.8"},
