@@ -22,10 +22,11 @@
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/scene/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
@@ -105,6 +106,8 @@ void CheckContent() {
     throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
   for (const engine::SceneEntry& scene : settings.scenes)
     engine::Assets::Load<engine::Prefab>(scene.path);
+  ZkAdParams::CheckProfiles();
+  LabelServer::Load();
 }
 
 int RunApp(const Options& options) {
