@@ -86,8 +86,11 @@ const Frame& Graphics::RenderFrame() {
   for (Request& r : requests) {
     std::string error;
     const bool ok = Screenshot(r.path, &error);
-    if (!ok) Debug::LogError("screenshot " + r.path + ": " + error);
-    if (r.done) r.done(ok, error);
+    if (r.done) {
+      r.done(ok, error);
+    } else if (!ok) {
+      Debug::LogError("screenshot " + r.path + ": " + error);
+    }
   }
   return s.frame;
 }

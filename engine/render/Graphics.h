@@ -50,7 +50,8 @@ class Graphics {
   // Writes the picture of the last RenderFrame to a PNG file. False, with the reason in `error`, when
   // there is no picture (null backend) or the file cannot be written.
   static bool Screenshot(const std::string& path, std::string* error = nullptr);
-  // Takes a screenshot right after the next RenderFrame and reports the outcome to `done`.
+  // Takes a screenshot right after the next RenderFrame and reports the outcome to `done` (without one,
+  // a failure goes to the engine log).
   static void RequestScreenshot(std::string path,
                                 std::function<void(bool ok, const std::string& error)> done = {});
 

@@ -31,7 +31,7 @@ class RenderTest : public ::testing::Test {
   }
   void TearDown() override {
     World::Reset();
-    AnimationClock::SetManual(1.0f / 60.0f, 1.0f);
+    AnimationClock::UseTime();
     Assets::SetRoot(TIPTOE_ASSETS_DIR);
     Assets::UnloadAll();
   }
