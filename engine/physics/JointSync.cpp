@@ -170,23 +170,27 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   // Nothing to hold: no body here, a connected body that is not simulated (inactive), or itself.
   if (!a || (key.connected && !b) || a == b) return;
 
-  const Pose pa = a->SimulatedPose();
+  // Kinematic ends are built where their move through this step ends, since that is where their
+  // transforms already are.
+  const btTransform com_a = a->Destination();
+  const Pose pa = Pose::From(com_a * a->com.inverse());
   const Vector3 anchor_world = pa.position + pa.rotation * (a->body->transform().lossyScale() * j.anchor);
   const Quaternion frame = glm::normalize(pa.rotation * JointFrame(j.axis, j.secondaryAxis));
   btRigidBody& ra = *a->rigid();
-  const btTransform frame_in_a = ra.getWorldTransform().inverse() * ToBt(anchor_world, frame);
+  const btTransform frame_in_a = com_a.inverse() * ToBt(anchor_world, frame);
 
   btRigidBody* rb = &btTypedConstraint::getFixedBody();
   btTransform frame_in_b;
   if (b) {
-    const Pose pb = b->SimulatedPose();
+    const btTransform com_b = b->Destination();
+    const Pose pb = Pose::From(com_b * b->com.inverse());
     const Vector3 scale_b = b->body->transform().lossyScale();
     if (j.autoConfigureConnectedAnchor) {
       j.connectedAnchor = SafeDivide(glm::inverse(pb.rotation) * (anchor_world - pb.position), scale_b);
     }
     const Vector3 connected_world = pb.position + pb.rotation * (scale_b * j.connectedAnchor);
     rb = b->rigid();
-    frame_in_b = rb->getWorldTransform().inverse() * ToBt(connected_world, frame);
+    frame_in_b = com_b.inverse() * ToBt(connected_world, frame);
   } else {
     if (j.autoConfigureConnectedAnchor) j.connectedAnchor = anchor_world;
     frame_in_b = ToBt(j.connectedAnchor, frame);

@@ -70,6 +70,16 @@ class Dispatcher : public btCollisionDispatcher {
   PhysicsWorld* world_;
 };
 
+// Bullet derives a kinematic body's velocity from its last two poses at the start of each step; Sync sets
+// it from the body's move through the step instead.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar) override {}
+};
+
 int Depth(const Transform& t) {
   int depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent())
@@ -90,7 +100,7 @@ struct PhysicsWorld::Bullet {
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 };
 
@@ -331,6 +341,12 @@ void PhysicsWorld::Step(float dt) {
   bullet_->world.stepSimulation(dt, 0, dt);
   for (const auto& body : bodies_) {
     btRigidBody* rigid = body->rigid();
+    if (body->kinematic_target) {
+      rigid->setWorldTransform(*body->kinematic_target);
+      rigid->setInterpolationWorldTransform(*body->kinematic_target);
+      bullet_->world.updateSingleAabb(rigid);
+      body->kinematic_target.reset();
+    }
     if (rigid->isStaticOrKinematicObject()) continue;
     const float max_spin = std::max(0.0f, body->body->maxAngularVelocity);
     const btVector3 w = rigid->getAngularVelocity();

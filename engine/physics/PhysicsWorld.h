@@ -79,6 +79,11 @@ struct BodyActor : Actor {
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   // The object's pose as the simulation has it (the centre-of-mass frame undone).
   Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com.inverse()); }
+  // The centre-of-mass frame where the body is headed in this step: a kinematic body's target, or where
+  // it is.
+  btTransform Destination() const {
+    return kinematic_target ? *kinematic_target : rigid()->getWorldTransform();
+  }
 
   Rigidbody* body;
   int order = 0;       // registration sequence
@@ -92,7 +97,8 @@ struct BodyActor : Actor {
   // The transform's world pose right after the physics last wrote (or read) it: anything else means code
   // moved it.
   std::optional<Pose> seen;
-  std::optional<Pose> step_start;  // kinematic: the pose at the end of the last step
+  std::optional<Pose> step_start;               // kinematic: the pose at the end of the last step
+  std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
   Pose previous, last;  // the poses after the step before the last and after the last (interpolation)

@@ -356,15 +356,18 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     if (actor.in_world) dynamics().updateSingleAabb(rigid);
   }
   if (kinematic && dt > 0) {
-    // Moved from where the last step left it to where it is now, in one step: that is its velocity, which
-    // is what pushes bodies and drives joints.
-    const btTransform from =
-        actor.step_start ? actor.step_start->bt() * actor.com : rigid->getWorldTransform();
+    // A kinematic body travels during the step, from where the last step left it to its target, as a
+    // velocity (which is what pushes bodies and drives joints); Bullet leaves kinematic bodies where they
+    // are, so the step starts it at the beginning of its move and puts it at the end afterwards (Step).
+    const btTransform to = rigid->getWorldTransform();
+    const btTransform from = actor.step_start ? actor.step_start->bt() * actor.com : to;
     btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, rigid->getWorldTransform(), dt, linear, angular);
+    btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
     rigid->setLinearVelocity(linear);
     rigid->setAngularVelocity(angular);
+    rigid->setWorldTransform(from);
     rigid->setInterpolationWorldTransform(from);
+    actor.kinematic_target = to;
   }
 }
 
