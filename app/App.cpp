@@ -13,6 +13,8 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
@@ -27,6 +29,7 @@
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 #include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
@@ -134,6 +137,12 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
   engine::UI::Install();
+  engine::Physics::Install();
+  // A press that hits no UI goes to the collider under the pointer.
+  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
+    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction);
+    return hit ? hit->collider : nullptr;
+  });
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
