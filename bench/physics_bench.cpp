@@ -4,6 +4,8 @@
 //   Awake:   every body woken before each step, as while something is being dragged through the pile.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,9 +111,13 @@ void BM_PhysicsStepResting(benchmark::State& state) {
   for (auto _ : state)
     engine::Physics::Step(kDt);
   int asleep = 0;
-  for (Rigidbody* body : bodies)
+  float highest = 0;
+  for (Rigidbody* body : bodies) {
     asleep += body->IsSleeping() ? 1 : 0;
+    highest = std::max(highest, body->position().y);
+  }
   state.counters["asleep"] = asleep;
+  state.counters["highest"] = highest;  // metres: the pile is on the floor, not scattered
   engine::World::Reset();
 }
 // Timed from 1 s after the drop (still settling) and from 5 s (at rest).

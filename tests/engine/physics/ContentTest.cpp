@@ -61,6 +61,9 @@ TEST_F(PhysicsTest, PrefabsSetPhysicsFieldsByName) {
   }
   EXPECT_EQ(type.FindField("mass")->get(&body), 2.0);
   EXPECT_NE(ConfigurableJoint::StaticType().FindField("connectedBody"), nullptr);
+  const auto& statics = engine::Physics::StaticType().static_fields;
+  ASSERT_EQ(statics.size(), 1u);
+  EXPECT_EQ(statics[0].name, "gravity");
 }
 
 TEST_F(PhysicsTest, BadContentFailsTheLoadWithThePlaceOfTheValue) {
