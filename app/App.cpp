@@ -1,23 +1,107 @@
 #include "app/App.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
+#include "app/DesktopAdOverlay.h"
+#include "app/automation/AutomationHost.h"
+#include "app/automation/Driver.h"
+#include "app/automation/Server.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserData.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/AnimationClock.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UI.h"
+#include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
 
 namespace tiptoe {
+
+namespace {
+
+// The developer flag must be set before the launch scene starts (the store flag is set earlier still,
+// before the content check reads the build profile). It belongs to the game manager, which is not in
+// this build yet.
+void ApplyLaunchFlags(const Options& options) {
+  if (options.developer) std::cerr << "tiptoe: --developer: no developer mode in this build yet\n";
+}
+
+// What the driver reaches in modules that are wired in as they land. An empty hook makes its commands
+// answer that this build lacks the module. Input: inject_pointer, inject_key, inject_text (Input's
+// injection, consumed at step 2). Renderer: screen_size, screen_position (UI rectangles and the main
+// camera), screenshot. Vibration: vibrations (the count since launch).
+void WireDriverHooks(automation::Hooks& hooks) {
+  hooks.inject_pointer = [](int id, automation::PointerAction action, float x, float y) {
+    static constexpr engine::PointerAction kActions[] = {
+        engine::PointerAction::Down, engine::PointerAction::Move, engine::PointerAction::Up};
+    engine::Input::InjectPointer(id, kActions[static_cast<int>(action)], x, y);
+  };
+  hooks.inject_key = [](const std::string& key, bool down) { engine::Input::InjectKey(key, down); };
+  hooks.inject_text = [](const std::string& text) { engine::Input::InjectText(text); };
+  hooks.vibrations = [] { return engine::Vibration::Count(); };
+  hooks.screen_size = [] {
+    return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
+  };
+  hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
+    if (auto ui = engine::UI::ScreenPosition(object)) return ui;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
+    if (p.z <= 0) return std::nullopt;  // behind the camera
+    return engine::Vector2(p.x, p.y);
+  };
+  hooks.screenshot = [](const std::string& path) {
+    engine::Graphics::RequestScreenshot(path, [path](bool ok, const std::string& error) {
+      if (!ok) engine::Debug::LogError("screenshot " + path + ": " + error);
+    });
+  };
+}
+
+int RunAutomation(const Options& options, double dt) {
+  std::unique_ptr<automation::TcpServer> server;
+  if (options.automation_port) {
+    try {
+      server = std::make_unique<automation::TcpServer>(*options.automation_port);
+    } catch (const std::exception& e) {
+      std::cerr << "tiptoe: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  // Installed before the launch scene starts: the game talks to the host from its first Awake on.
+  automation::Driver driver({.frame_dt = dt, .headless = engine::Application::isHeadless()},
+                            automation::AutomationHost::Install());
+  WireDriverHooks(driver.hooks());
+  try {
+    ApplyLaunchFlags(options);
+    ZkFirstScene::Initialize();
+  } catch (const engine::ContentError& e) {
+    std::cerr << "tiptoe: " << e.what() << "\n";
+    return 1;
+  }
+  if (!server) return automation::ServeStdio(driver);
+  std::cerr << "tiptoe: automation on 127.0.0.1:" << server->port() << "\n";
+  return automation::ServeTcp(driver, *server, dt, options.frames);
+}
+
+}  // namespace
 
 void CheckContent() {
   const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
@@ -25,6 +109,8 @@ void CheckContent() {
     throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
   for (const engine::SceneEntry& scene : settings.scenes)
     engine::Assets::Load<engine::Prefab>(scene.path);
+  ZkAdParams::CheckProfiles();
+  LabelServer::Load();
 }
 
 int RunApp(const Options& options) {
@@ -32,10 +118,22 @@ int RunApp(const Options& options) {
     std::cerr << "tiptoe: cannot use the data folder " << *options.data_dir << "\n";
     return 2;
   }
-  engine::Application::SetHeadless(true);
-  if (!options.headless) {
-    std::cerr << "tiptoe: this build has no window yet; running headless\n";
-  }
+  // A window when there is a display and GL ES; otherwise the same game headless. An explicit SDL video
+  // driver (SDL_VIDEODRIVER=offscreen renders without a display) counts as a display.
+  const bool has_display =
+      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  const bool want_window = !options.headless && has_display;
+  if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
+  engine::RenderSystemOptions render;
+  render.headless = !want_window;
+  const bool drawing = engine::InstallRenderSystem(render);
+  engine::Application::SetHeadless(!drawing);
+  if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
+  engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
+                                     [] { return engine::Time::unscaledDeltaTime(); },
+                                     [] { return engine::Time::fixedDeltaTime(); }});
+  engine::Audio::Install(engine::Application::isHeadless());
+  engine::UI::Install();
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
@@ -48,9 +146,13 @@ int RunApp(const Options& options) {
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;
-    engine::HostBridge::SetCurrent(std::make_unique<engine::DesktopHost>(host));
+    auto desktop = std::make_unique<engine::DesktopHost>(host);
+    // A person plays the windowed game: the adverts show as overlays they can close or watch.
+    if (!engine::Application::isHeadless() && !options.automation && !options.automation_port) {
+      desktop->SetOverlay(std::make_shared<DesktopAdOverlay>());
+    }
+    engine::HostBridge::SetCurrent(std::move(desktop));
     engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
-    ZkFirstScene::Initialize();
   } catch (const engine::ContentError& e) {
     std::cerr << "tiptoe: " << e.what() << "\n";
     return 1;
@@ -58,6 +160,15 @@ int RunApp(const Options& options) {
 
   // Headless, every frame advances by the same delta, so a run is deterministic.
   const double dt = options.fixed_dt.value_or(engine::Time::kFixedFrameDelta);
+  if (options.automation || options.automation_port) return RunAutomation(options, dt);
+
+  try {
+    ApplyLaunchFlags(options);
+    ZkFirstScene::Initialize();
+  } catch (const engine::ContentError& e) {
+    std::cerr << "tiptoe: " << e.what() << "\n";
+    return 1;
+  }
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     engine::Loop::RunFrame(dt);
     if (engine::Application::quitRequested()) break;

@@ -17,8 +17,11 @@ struct Options {
   std::optional<std::string> data_dir;
   std::optional<std::string> store;
   bool developer = false;
-  bool automation = false;             // the driver on standard input/output (implies headless)
-  std::optional<int> automation_port;  // the driver on 127.0.0.1:N
+  // The automation driver (app/automation/Server.h): on standard input/output, headless, the game moving
+  // only when a request steps it; or on 127.0.0.1:N, the game running in real time with requests served
+  // between frames.
+  bool automation = false;
+  std::optional<int> automation_port;
   bool help = false;
 };
 

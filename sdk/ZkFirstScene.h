@@ -1,6 +1,7 @@
 // ZkFirstScene: the component of the launch scene. The application always starts here, then goes on to
-// the game scene (build index 1). The compliance splash, the consent question and the platform set-up
-// that come before the game scene belong here too; for now it moves on at its first frame.
+// the game scene (build index 1). At its first frame it makes the persistent receiver of the host's
+// messages ("ViRazi"), initialises the publishing services and the platform adapter, and moves on. The
+// compliance splash and the consent question that come before the game scene are still to come.
 #pragma once
 
 #include "engine/reflect/Class.h"
@@ -15,5 +16,6 @@ class ZkFirstScene : public engine::Behaviour {
   void Start() override;
 
  private:
+  void EnterGame();
   void JumpScene();
 };

@@ -1,0 +1,3 @@
+#include "sdk/MiniGameInputField.h"
+
+TIPTOE_REFLECT(MiniGameInputField, engine::Behaviour) {}

@@ -1,0 +1,10 @@
+#include "sdk/ViRazi.h"
+
+TIPTOE_REFLECT(ViRazi, BaseViRazi) {
+  t.static_field("Instance", &ViRazi::s_instance);
+}
+
+ViRazi& ViRazi::Instance() {
+  if (!s_instance) s_instance.reset(new ViRazi());
+  return *s_instance;
+}

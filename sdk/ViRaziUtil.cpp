@@ -1,0 +1,68 @@
+#include "sdk/ViRaziUtil.h"
+
+#include <utility>
+
+#include "engine/platform/Log.h"
+#include "sdk/ViRaziUtilLoader.h"
+#include "sdk/ZkUtil.h"
+
+TIPTOE_REFLECT(ViRaziUtil, void) {
+  t.static_field("Instance", &ViRaziUtil::s_instance);
+  t.field("_switches", &ViRaziUtil::_switches);
+  t.field("_selfValue", &ViRaziUtil::_selfValue);
+  t.method("gGB", &ViRaziUtil::gGB);
+  t.method("gGN", &ViRaziUtil::gGN);
+  t.method("initLabel", &ViRaziUtil::initLabel);
+  t.method("reGetLabelConfig", &ViRaziUtil::reGetLabelConfig);
+}
+
+ViRaziUtil::ViRaziUtil() = default;
+ViRaziUtil::~ViRaziUtil() = default;
+
+ViRaziUtilLoader& ViRaziUtil::Loader() {
+  if (!loader_) {
+    loader_ = ViRaziUtilLoader::Create(this);
+    loader_->SetTableListener([this](const LabelSwitchTable& table) {
+      SetSwitches(table.switches);
+      SetValues(table.values);
+    });
+  }
+  return *loader_;
+}
+
+void ViRaziUtil::initLabel(const std::string& labelName) {
+  Loader().initLabel(labelName);
+}
+
+void ViRaziUtil::reGetLabelConfig() {
+  Loader().reGetLabelConfig();
+}
+
+ViRaziUtil& ViRaziUtil::Instance() {
+  if (!s_instance) s_instance.reset(new ViRaziUtil());
+  return *s_instance;
+}
+
+bool ViRaziUtil::gGB(const std::string& labelName) {
+  const auto it = _switches.find(labelName);
+  const bool on = it != _switches.end() && it->second == 1;
+  engine::Debug::Log(labelName + ":::" + (on ? "True" : "False"));
+  return on;
+}
+
+int ViRaziUtil::gGN(const std::string& LabelName, int defaultValue) {
+  const auto it = _selfValue.find(LabelName);
+  if (it == _selfValue.end()) return defaultValue;
+  if (const auto value = ZkUtil::ParseInt(it->second)) return *value;
+  engine::Debug::LogError("label setting " + ZkUtil::Quote(LabelName) + " = " + ZkUtil::Quote(it->second) +
+                          " is not a decimal integer; using " + std::to_string(defaultValue));
+  return defaultValue;
+}
+
+void ViRaziUtil::SetSwitches(std::map<std::string, int> switches) {
+  _switches = std::move(switches);
+}
+
+void ViRaziUtil::SetValues(std::map<std::string, std::string> values) {
+  _selfValue = std::move(values);
+}

@@ -1,0 +1,7 @@
+#include "sdk/ZkBaseResponse.h"
+
+TIPTOE_REFLECT(ZkBaseResponse, void) {
+  t.field("callbackId", &ZkBaseResponse::callbackId);
+  t.field("errMsg", &ZkBaseResponse::errMsg);
+  t.field("errCode", &ZkBaseResponse::errCode);
+}

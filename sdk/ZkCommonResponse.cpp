@@ -1,0 +1,3 @@
+#include "sdk/ZkCommonResponse.h"
+
+TIPTOE_REFLECT(ZkCommonResponse, ZkBaseResponse) {}

@@ -1,0 +1,119 @@
+"""A whole game as a player plays it: from the title screen to a level's win and to a loss, through taps
+and drags alone (no set or call on game state; reads only, to know when to act and what happened).
+
+This needs the UI toolkit (panels, buttons, screen positions), input, physics and the game state machine.
+Until the build has them, the test reports itself skipped (exit code 77, which CTest shows as skipped)
+and says what is missing.
+"""
+
+import sys
+import tempfile
+import unittest
+
+import tiptoe_client
+from tiptoe_client import Game
+
+SKIPPED = 77
+TIMEOUT_SECONDS = 120
+
+
+def missing_parts(game):
+    missing = []
+    if not game.request("screen")["ok"]:
+        missing.append("a renderer (screen, screen_position)")
+    if not game.request("pointer", action="up", x=0, y=0)["ok"]:
+        missing.append("input injection")
+    for component in ("GameMgr", "UIMgr", "Rigidbody", "Drag"):
+        response = game.request("find", component=component)
+        if not response["ok"]:
+            missing.append("the class " + component)
+    return missing
+
+
+class WholeGameTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="tiptoe-whole-game-")
+        self.game = Game(tiptoe_client.BINARY, self.folder.name)
+
+    def tearDown(self):
+        self.game.close()
+        self.folder.cleanup()
+
+    # --- what a player sees ---
+
+    def visible(self, name):
+        found = self.game.ok("find", name=name, active_only=True)
+        return found[0] if found else None
+
+    def wait_for(self, name, seconds=TIMEOUT_SECONDS):
+        for _ in range(int(seconds * 10)):
+            found = self.visible(name)
+            if found:
+                return found
+            self.game.ok("step", seconds=0.1)
+        self.fail("%s did not appear within %s s" % (name, seconds))
+
+    def tap(self, path):
+        return self.game.ok("tap", object=path)
+
+    def open_first_level(self):
+        loading = self.wait_for("LoadingPanel")
+        self.tap(loading["path"] + "/StartBtn")
+        self.wait_for("LevelPanel")
+        level_button = self.game.ok("find", name="Level01", active_only=True)  # the first cell of the list
+        self.tap(level_button[0]["id"])
+        start = self.wait_for("StartPanel")
+        self.tap(start["path"] + "/StartBtn")
+        self.wait_for("GamePanel")
+
+    def handles(self):
+        return self.game.ok("find", component="Drag", active_only=True)
+
+    # --- the games ---
+
+    def test_title_to_a_win_by_dragging_the_sleeper_to_the_exit(self):
+        self.open_first_level()
+        exit_object = self.game.ok("find", tag="End")[0]
+        for _ in range(20):
+            if self.visible("GameVictoryPanel"):
+                break
+            for handle in self.handles():
+                # Slow drags keep the noise meter low.
+                self.game.ok("drag", **{"from": handle["id"], "to": exit_object["id"], "frames": 120})
+            self.game.ok("step", seconds=0.5)
+        self.wait_for("GameVictoryPanel", seconds=5)
+        self.assertEqual(self.game.ok("prefs", op="get", key="Level02"), 1)
+
+    def test_title_to_a_loss_by_dragging_too_fast(self):
+        self.open_first_level()
+        handle = self.handles()[0]
+        screen = self.game.ok("screen")
+        for _ in range(50):
+            if self.visible("GameOverPanel"):
+                break
+            self.game.ok("drag", **{"from": handle["id"], "to": [screen["width"] * 0.9, screen["height"] * 0.5],
+                                    "frames": 2})
+            self.game.ok("drag", **{"from": handle["id"], "to": [screen["width"] * 0.1, screen["height"] * 0.5],
+                                    "frames": 2})
+        self.wait_for("GameOverPanel", seconds=5)
+        self.assertIsNone(self.game.ok("prefs", op="get", key="Level02"))
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else None
+    if not binary:
+        sys.exit("usage: test_whole_game.py path/to/tiptoe")
+    with tempfile.TemporaryDirectory() as folder:
+        game = Game(binary, folder)
+        try:
+            missing = missing_parts(game)
+        finally:
+            game.close()
+    if missing:
+        print("skipped: the whole game needs " + ", ".join(missing))
+        sys.exit(SKIPPED)
+    tiptoe_client.main()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,173 @@
+"""A small client of the automation driver: starts the real tiptoe binary and talks to it.
+
+    with Game(binary, data_dir) as game:           # tiptoe --automation --data-dir DIR
+        game.ok("step", frames=2)                  # the result, or AssertionError with the driver's error
+        game.request("get", component="LevelMgr", field="levelDatas.0.IsLock")   # the whole response
+        game.send_line(b"not json")                # raw bytes, one line; returns the parsed response
+
+Over TCP, `Game.tcp(port)` connects to a running `--automation-port` process instead. Only the standard
+library is used, so Debian's python3 runs it as it is.
+"""
+
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+RESPONSE_TIMEOUT = 60.0
+
+
+class DriverError(AssertionError):
+    pass
+
+
+class Game:
+    def __init__(self, binary, data_dir, *extra_args, env=None):
+        self.args = [binary, "--automation", "--data-dir", str(data_dir), *extra_args]
+        environment = dict(os.environ)
+        environment.setdefault("SDL_VIDEODRIVER", "dummy")
+        environment.setdefault("SDL_AUDIODRIVER", "dummy")
+        environment.update(env or {})
+        # A file, not a pipe: a chatty game must never block on a full pipe nobody reads.
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(self.args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self.stderr, env=environment)
+        self._next_id = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.close()
+            except BrokenPipeError:
+                pass
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        for stream in (self.process.stdin, self.process.stdout, self.stderr):
+            if not stream.closed:
+                stream.close()
+
+    def stderr_text(self):
+        if self.stderr.closed:
+            return ""
+        self.stderr.seek(0)
+        return self.stderr.read().decode("utf-8", errors="replace")
+
+    # --- talking ---
+
+    def send_line(self, raw):
+        """Sends raw bytes followed by a newline and returns the parsed response."""
+        self.process.stdin.write(raw + b"\n")
+        self.process.stdin.flush()
+        return self.read_response()
+
+    def read_response(self):
+        line = self.process.stdout.readline()
+        if not line:
+            raise DriverError("the driver closed its output (exit code %s): %s" %
+                              (self.process.poll(), self.stderr_text()))
+        if not line.endswith(b"\n"):
+            raise DriverError("a response without a newline: %r" % line)
+        return json.loads(line.decode("utf-8"))
+
+    def request(self, cmd, **args):
+        self._next_id += 1
+        body = {"id": self._next_id, "cmd": cmd, **args}
+        response = self.send_line(json.dumps(body, ensure_ascii=False).encode("utf-8"))
+        if response.get("id") != self._next_id:
+            raise DriverError("response to %s has id %r" % (body, response.get("id")))
+        return response
+
+    def ok(self, cmd, **args):
+        response = self.request(cmd, **args)
+        if response.get("ok") is not True:
+            raise DriverError("%s %s failed: %s" % (cmd, args, response.get("error")))
+        return response["result"]
+
+    def error(self, cmd, **args):
+        response = self.request(cmd, **args)
+        if response.get("ok") is not False:
+            raise DriverError("%s %s should have failed: %s" % (cmd, args, response))
+        return response["error"]
+
+    def quit(self):
+        result = self.ok("quit")
+        return result, self.process.wait(timeout=30)
+
+
+class TcpGame:
+    """The same requests over a TCP connection to `--automation-port`."""
+
+    def __init__(self, port, host="127.0.0.1", timeout=RESPONSE_TIMEOUT):
+        self.socket = socket.create_connection((host, port), timeout=timeout)
+        self.buffer = b""
+        self._next_id = 0
+
+    def close(self):
+        self.socket.close()
+
+    def request(self, cmd, **args):
+        self._next_id += 1
+        body = {"id": self._next_id, "cmd": cmd, **args}
+        self.socket.sendall(json.dumps(body).encode("utf-8") + b"\n")
+        while b"\n" not in self.buffer:
+            chunk = self.socket.recv(65536)
+            if not chunk:
+                raise DriverError("the driver closed the connection")
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return json.loads(line.decode("utf-8"))
+
+    def ok(self, cmd, **args):
+        response = self.request(cmd, **args)
+        if response.get("ok") is not True:
+            raise DriverError("%s %s failed: %s" % (cmd, args, response.get("error")))
+        return response["result"]
+
+
+def start_tcp(binary, data_dir, attempts=5):
+    """Starts `--automation-port` on a free port; returns (process, port) once it accepts connections.
+    The process's standard error goes to an anonymous file that closes with the process object."""
+    for _ in range(attempts):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen([binary, "--automation-port", str(port), "--data-dir", str(data_dir)],
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
+                                       env=env)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and process.poll() is None:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return process, port
+            except OSError:
+                time.sleep(0.05)
+        process.kill()
+        process.wait()
+    raise DriverError("could not start the driver on a TCP port")
+
+
+def main():
+    """Runs the calling module's tests against the binary named by the first argument."""
+    if len(sys.argv) < 2:
+        sys.exit("usage: %s path/to/tiptoe [unittest arguments]" % sys.argv[0])
+    global BINARY
+    BINARY = os.path.abspath(sys.argv[1])
+    unittest.main(module="__main__", argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)
+
+
+BINARY = None
