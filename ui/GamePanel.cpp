@@ -7,7 +7,6 @@
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
 #include "core/SettingMgr.h"
-#include "engine/platform/Vibration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "play/PropBase.h"
@@ -103,10 +102,7 @@ void GamePanel::OnUpdate() {
   const SettingData* settings = Settings();
   if (settings && !settings->isCanShark) return;
   if (Value() >= kSharkValue) {
-    if (!game.isSharking && game.isCanShark) {
-      game.isSharking = true;
-      engine::Vibration::Vibrate();
-    }
+    game.Shark();  // vibrates only when armed and no cool-down runs
     game.isCanShark = false;
   } else {
     game.isCanShark = true;
