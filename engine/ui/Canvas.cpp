@@ -1,0 +1,145 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Window.h"
+#include "engine/render/ScreenDraw.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine {
+
+TIPTOE_REFLECT(Canvas, Behaviour) {
+  t.field("sortingOrder", &Canvas::sortingOrder);
+  t.readonly("scaleFactor", &Canvas::scaleFactor);
+  t.readonly("isRootCanvas", &Canvas::isRootCanvas);
+}
+
+namespace {
+
+// Enabled canvases; sorted when asked for, so the order never depends on when they were enabled.
+std::vector<Ref<Canvas>>& Enabled() {
+  static std::vector<Ref<Canvas>> canvases;
+  return canvases;
+}
+
+Vector2 ScreenSize() {
+  return {static_cast<float>(std::max(1, Screen::width())),
+          static_cast<float>(std::max(1, Screen::height()))};
+}
+
+ScreenRect ToScreenRect(const Rect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+void DrawNode(GameObject& object, const Vector2& parent_size, CanvasGroup::Effect effect, ScreenDraw& draw) {
+  if (!object.activeSelf()) return;
+  effect = CanvasGroup::ApplyAll(object, effect);
+  auto* rt = dynamic_cast<RectTransform*>(&object.transform());
+  Vector2 size = parent_size;
+  bool clipped = false;
+  if (rt) {
+    size = RectLayout::ChildSize(*rt, parent_size);
+    Vector2 corners[4];
+    RectLayout::CornersOf(*rt, size, corners);
+    if (effect.alpha > 0.0f) {
+      for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (g->enabled()) g->Draw(draw, corners, effect.alpha);
+      }
+    }
+    if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+      draw.PushClip(ToScreenRect(RectLayout::Bounds(corners)));
+      clipped = true;
+    }
+  }
+  for (GameObject* child : object.children())
+    DrawNode(*child, size, effect, draw);
+  if (clipped) draw.PopClip();
+}
+
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1.0f;
+  return scaler->scaleFactor();
+}
+
+Vector2 Canvas::size() const {
+  return ScreenSize() / scaleFactor();
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+    if (p->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+RectTransform* Canvas::rectTransform() const {
+  return dynamic_cast<RectTransform*>(&transform());
+}
+
+void Canvas::Drive() {
+  RectTransform* rt = rectTransform();
+  if (!rt || !isRootCanvas()) return;
+  const Vector2 screen = ScreenSize();
+  const float s = scaleFactor();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0, 0};
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = screen / s;
+  rt->anchoredPosition = screen * 0.5f;
+  rt->set_localPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+  rt->set_localRotation(IdentityRotation());
+  rt->set_localScale({s, s, s});
+}
+
+Canvas* Canvas::Driving(const RectTransform& rt) {
+  Canvas* canvas = rt.gameObject().GetComponent<Canvas>();
+  return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+  Canvas* found = nullptr;
+  for (const GameObject* go = &object; go; go = go->parent()) {
+    if (Canvas* c = go->GetComponent<Canvas>()) found = c;
+  }
+  return found;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::erase_if(Enabled(), [](const Ref<Canvas>& c) { return !c; });
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& c : Enabled()) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas() && c->rectTransform()) out.push_back(c.get());
+  }
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  return out;
+}
+
+void Canvas::Draw(ScreenDraw& draw) {
+  RectTransform* rt = rectTransform();
+  if (!rt || !isActiveAndEnabled()) return;
+  RectLayout::SyncTree(*rt);
+  // The canvas's own groups count; anything above a root canvas is not UI.
+  DrawNode(gameObject(), size(), CanvasGroup::Effect{}, draw);
+}
+
+void Canvas::OnEnable() {
+  Enabled().push_back(Ref<Canvas>(this));
+}
+
+void Canvas::OnDisable() {
+  std::erase_if(Enabled(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+}
+
+}  // namespace engine

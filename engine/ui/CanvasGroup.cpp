@@ -1,0 +1,44 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+TIPTOE_REFLECT(CanvasGroup, Behaviour) {
+  t.property("alpha", &CanvasGroup::alpha, &CanvasGroup::set_alpha);
+  t.field("interactable", &CanvasGroup::interactable);
+  t.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  t.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+void CanvasGroup::set_alpha(float alpha) {
+  alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
+}
+
+CanvasGroup::Effect CanvasGroup::Apply(const Effect& outer) const {
+  if (ignoreParentGroups) return {alpha_, interactable, blocksRaycasts};
+  return {outer.alpha * alpha_, outer.interactable && interactable, outer.blocksRaycasts && blocksRaycasts};
+}
+
+CanvasGroup::Effect CanvasGroup::ApplyAll(const GameObject& object, const Effect& outer) {
+  Effect effect = outer;
+  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    if (group->enabled()) effect = group->Apply(effect);
+  }
+  return effect;
+}
+
+CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* go = &object; go; go = go->parent())
+    chain.push_back(go);
+  Effect effect;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if ((*it)->activeSelf()) effect = ApplyAll(**it, effect);
+  }
+  return effect;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// CanvasGroup: one switchboard for a whole subtree of UI — its alpha, whether its elements can be hit by
+// the pointer, whether its controls react.
+//
+//   group.set_alpha(0.5f);          // the subtree draws at half opacity
+//   group.blocksRaycasts = false;   // pointer presses go through it, to whatever lies behind
+//   group.interactable = false;     // its buttons, toggles, sliders and input fields stop reacting
+//
+// Groups nest: the alphas of every enabled group on an active object from the element up to the canvas
+// multiply, and the two switches are AND-ed — unless a group has ignoreParentGroups, which starts the
+// reckoning again from itself. Several groups on one object combine the same way, in component order.
+// A disabled group (or one on an inactive object) counts as absent.
+#pragma once
+
+#include "engine/reflect/Class.h"
+
+namespace engine {
+
+class CanvasGroup : public Behaviour {
+  TIPTOE_CLASS(CanvasGroup)
+ public:
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  float alpha() const { return alpha_; }
+  // Clamped to 0…1 (a non-number counts as 0).
+  void set_alpha(float alpha);
+
+  // The combined effect of the groups on an element.
+  struct Effect {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  // `outer` changed by this group.
+  Effect Apply(const Effect& outer) const;
+  // `outer` changed by every enabled group on `object` (a tree walk's step).
+  static Effect ApplyAll(const GameObject& object, const Effect& outer);
+  // Every group from the root down to `object` (inclusive).
+  static Effect Of(const GameObject& object);
+
+ private:
+  float alpha_ = 1.0f;
+};
+
+}  // namespace engine

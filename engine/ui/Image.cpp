@@ -1,0 +1,15 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/ScreenDraw.h"
+
+namespace engine {
+
+TIPTOE_REFLECT(Image, Graphic) {
+  t.field("sprite", &Image::sprite);
+}
+
+void Image::Draw(ScreenDraw& draw, const Vector2 (&corners)[4], float group_alpha) {
+  draw.Quad(corners, DrawColor(group_alpha), sprite.get());
+}
+
+}  // namespace engine

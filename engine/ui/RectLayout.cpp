@@ -1,0 +1,202 @@
+#include "engine/ui/RectLayout.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+// What the last sync left in an element: lets the next one tell which side (localPosition or
+// anchoredPosition) was written since. Keyed by instance id, which is never reused; looked up only, never
+// iterated in an order that matters.
+struct Shadow {
+  Vector2 local;
+  Vector2 anchored;
+  int seen = 0;  // frame of the last sync
+};
+
+struct State {
+  std::unordered_map<int, Shadow> shadows;
+  int last_prune = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Elements that left every canvas are forgotten after this many frames without a sync.
+constexpr int kForgetAfterFrames = 120;
+
+void Prune() {
+  State& s = S();
+  const int now = Time::frameCount();
+  if (now - s.last_prune < kForgetAfterFrames) return;
+  s.last_prune = now;
+  std::erase_if(s.shadows, [now](const auto& entry) { return now - entry.second.seen > kForgetAfterFrames; });
+}
+
+RectTransform* ParentRect(const RectTransform& rt) {
+  return dynamic_cast<RectTransform*>(rt.parent());
+}
+
+// Places one element whose parent is already placed; returns its size for its children.
+Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
+  if (Canvas* canvas = Canvas::Driving(rt)) {
+    canvas->Drive();
+    return canvas->size();
+  }
+  const Vector2 size = parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+  const Vector2 anchor_ref =
+      -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot);
+  const Vector3 lp = rt.localPosition();
+  Vector2 local(lp.x, lp.y);
+  Shadow& shadow = S().shadows[rt.GetInstanceID()];
+  const bool known = shadow.seen != 0;
+  if (known && rt.anchoredPosition == shadow.anchored && local != shadow.local) {
+    rt.anchoredPosition = local - anchor_ref;
+  } else {
+    const Vector2 want = anchor_ref + rt.anchoredPosition;
+    // Within rounding of where it is already: leave it, so a round trip never drifts.
+    if (glm::length(want - local) > 1e-4f) {
+      rt.set_localPosition({want.x, want.y, lp.z});
+      local = want;
+    }
+  }
+  shadow.local = local;
+  shadow.anchored = rt.anchoredPosition;
+  shadow.seen = std::max(1, Time::frameCount());
+  return size;
+}
+
+void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
+  const Vector2 size = SyncOne(rt, parent_size, parent_pivot);
+  for (GameObject* child : rt.gameObject().children()) {
+    if (auto* crt = dynamic_cast<RectTransform*>(&child->transform())) SyncSubtree(*crt, size, rt.pivot);
+  }
+}
+
+float Cross(const Vector2& a, const Vector2& b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+// The parallelogram coordinates of `p`: (0,0) at corner 0, (1,0) at corner 1, (0,1) at corner 3.
+bool QuadCoordinates(const Vector2 (&c)[4], const Vector2& p, Vector2& uv) {
+  const Vector2 e1 = c[1] - c[0], e2 = c[3] - c[0], d = p - c[0];
+  const float det = Cross(e1, e2);
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;
+  uv = {Cross(d, e2) / det, Cross(e1, d) / det};
+  return true;
+}
+
+}  // namespace
+
+Vector2 RectLayout::Size(const RectTransform& rt) {
+  if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
+  const RectTransform* parent = ParentRect(rt);
+  const Vector2 parent_size = parent ? Size(*parent) : Vector2(0, 0);
+  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+}
+
+Rect RectLayout::LocalRect(const RectTransform& rt) {
+  const Vector2 size = Size(rt);
+  const Vector2 lo = -rt.pivot * size;
+  return {lo.x, lo.y, size.x, size.y};
+}
+
+void RectLayout::Sync(RectTransform& rt) {
+  std::vector<RectTransform*> chain;
+  for (RectTransform* t = &rt; t; t = ParentRect(*t))
+    chain.push_back(t);
+  Vector2 size(0, 0), pivot(0, 0);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    size = SyncOne(**it, size, pivot);
+    pivot = (*it)->pivot;
+  }
+}
+
+void RectLayout::SyncTree(RectTransform& root) {
+  Prune();
+  const RectTransform* parent = ParentRect(root);
+  if (parent) {
+    RectLayout::Sync(*const_cast<RectTransform*>(parent));
+    SyncSubtree(root, Size(*parent), parent->pivot);
+  } else {
+    SyncSubtree(root, {0, 0}, {0, 0});
+  }
+}
+
+Vector2 RectLayout::ChildSize(const RectTransform& rt, const Vector2& parent_size) {
+  if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
+  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+}
+
+void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, Vector2 (&corners)[4]) {
+  const Vector2 lo = -rt.pivot * size, hi = lo + size;
+  const glm::mat4 m = rt.localToWorldMatrix();
+  const Vector2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = Vector2(m * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+void RectLayout::GetWorldCorners(RectTransform& rt, Vector2 (&corners)[4]) {
+  Sync(rt);
+  CornersOf(rt, Size(rt), corners);
+}
+
+Rect RectLayout::ScreenRect(RectTransform& rt) {
+  Vector2 corners[4];
+  GetWorldCorners(rt, corners);
+  return Bounds(corners);
+}
+
+Vector2 RectLayout::ScreenCenter(RectTransform& rt) {
+  Vector2 corners[4];
+  GetWorldCorners(rt, corners);
+  return (corners[0] + corners[2]) * 0.5f;
+}
+
+bool RectLayout::ScreenPointToLocalPoint(RectTransform& rt, const Vector2& screen, Vector2& local) {
+  Vector2 corners[4];
+  GetWorldCorners(rt, corners);
+  Vector2 uv;
+  if (!QuadCoordinates(corners, screen, uv)) return false;
+  const Rect r = LocalRect(rt);
+  if (r.width == 0 || r.height == 0) return false;
+  local = r.min() + uv * r.size();
+  return true;
+}
+
+bool RectLayout::ContainsScreenPoint(RectTransform& rt, const Vector2& screen) {
+  Vector2 corners[4];
+  GetWorldCorners(rt, corners);
+  return QuadContains(corners, screen);
+}
+
+bool RectLayout::QuadContains(const Vector2 (&corners)[4], const Vector2& p) {
+  Vector2 uv;
+  if (!QuadCoordinates(corners, p, uv)) return false;
+  return uv.x >= 0 && uv.x < 1 && uv.y >= 0 && uv.y < 1;
+}
+
+Rect RectLayout::Bounds(const Vector2 (&corners)[4]) {
+  Vector2 lo = corners[0], hi = corners[0];
+  for (const Vector2& c : corners) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+void RectLayout::Reset() {
+  S() = State{};
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+TIPTOE_REFLECT(Toggle, Selectable) {
+  t.field("graphic", &Toggle::graphic);
+  t.property("isOn", &Toggle::isOn, &Toggle::set_isOn);
+  t.readonly("onValueChanged", [](const Toggle& tg) { return tg.onValueChanged.listenerCount() > 0; });
+  t.method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+}
+
+void Toggle::set_isOn(bool on) {
+  Set(on, true);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Set(on, false);
+}
+
+void Toggle::Set(bool on, bool notify) {
+  if (is_on_ == on) return;
+  is_on_ = on;
+  ShowGraphic();
+  if (notify) onValueChanged.Invoke(on);
+}
+
+void Toggle::ShowGraphic() {
+  if (!graphic) return;
+  Color tint = graphic->tint();
+  tint.a = is_on_ ? 1.0f : 0.0f;
+  graphic->SetTint(tint);
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  set_isOn(!is_on_);
+}
+
+void Toggle::OnEnable() {
+  Selectable::OnEnable();
+  ShowGraphic();
+}
+
+void Toggle::LateUpdate() {
+  Selectable::LateUpdate();
+  // The graphic may have been (re)assigned since the last change.
+  ShowGraphic();
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+// Layout: anchors, pivots, nesting and the canvas scaler, from RectTransform fields to screen pixels.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace uitest {
+namespace {
+
+using engine::Rect;
+using engine::RectLayout;
+using engine::RectTransform;
+using engine::Screen;
+
+struct Placement {
+  Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  Vector2 scale{1, 1};
+};
+
+void Apply(RectTransform& rt, const Placement& p) {
+  rt.anchorMin = p.anchorMin;
+  rt.anchorMax = p.anchorMax;
+  rt.pivot = p.pivot;
+  rt.anchoredPosition = p.anchoredPosition;
+  rt.sizeDelta = p.sizeDelta;
+  rt.set_localScale({p.scale.x, p.scale.y, 1});
+}
+
+struct LayoutCase {
+  const char* name;
+  int width, height;             // screen pixels
+  std::vector<Placement> chain;  // outermost first; the last is measured
+  Rect expected;                 // screen pixels
+};
+
+class Layout : public UITest {};
+
+TEST_F(Layout, ScreenRectangles) {
+  const Vector2 mid{0.5f, 0.5f};
+  const LayoutCase cases[] = {
+      {"point anchor at the centre, scaled by 0.75",
+       540,
+       960,
+       {{mid, mid, mid, {0, 0}, {100, 50}}},
+       {232.5f, 461.25f, 75, 37.5f}},
+      {"full stretch covers the screen", 540, 960, {{{0, 0}, {1, 1}, mid, {0, 0}, {0, 0}}}, {0, 0, 540, 960}},
+      {"stretch inset by a negative size delta",
+       540,
+       960,
+       {{{0, 0}, {1, 1}, mid, {0, 0}, {-40, -40}}},
+       {15, 15, 510, 930}},
+      {"top-left corner at 1080x1920 (factor 1.5)",
+       1080,
+       1920,
+       {{{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 100}}},
+       {15, 1755, 150, 150}},
+      {"bottom-right corner", 540, 960, {{{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 80}}}, {375, 15, 150, 60}},
+      {"horizontal stretch, bottom pivot, raised",
+       540,
+       960,
+       {{{0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 100}, {-100, 60}}},
+       {37.5f, 555, 465, 45}},
+      {"nested: the child stretches over the parent's lower-left quarter",
+       1080,
+       1920,
+       {{mid, mid, mid, {0, 0}, {400, 400}}, {{0, 0}, mid, {0, 0}, {0, 0}, {0, 0}}},
+       {240, 660, 300, 300}},
+      {"nested: top-right of a parent pivoted at its lower-left",
+       540,
+       960,
+       {{mid, mid, {0, 0}, {0, 0}, {200, 100}}, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50}}},
+       {382.5f, 517.5f, 37.5f, 37.5f}},
+      {"a scaled element grows about its pivot",
+       540,
+       960,
+       {{mid, mid, mid, {0, 0}, {100, 100}, {2, 2}}},
+       {195, 405, 150, 150}},
+      {"a scaled parent scales its child's offset too",
+       540,
+       960,
+       {{mid, mid, mid, {0, 0}, {100, 100}, {2, 2}}, {mid, mid, mid, {20, 0}, {10, 10}}},
+       {292.5f, 472.5f, 15, 15}},
+      {"a tall phone: top anchoring follows the taller canvas",
+       1080,
+       2400,
+       {{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 100}}},
+       {0, 2250, 1080, 150}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World::Reset();
+    Screen::SetVirtualSize(c.width, c.height);
+    GameObject& canvas = engine::UI::CreateCanvas();
+    engine::Transform* parent = &canvas.transform();
+    GameObject* last = nullptr;
+    for (const Placement& p : c.chain) {
+      last = &engine::UI::CreateElement("E", *parent);
+      Apply(Rt(*last), p);
+      parent = &last->transform();
+    }
+    const Rect r = RectLayout::ScreenRect(Rt(*last));
+    EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+    EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+    EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+    // The Transform agrees: the pivot's world position is its screen position.
+    const Vector2 pivot = r.min() + Rt(*last).pivot * r.size();
+    EXPECT_NEAR(last->transform().position().x, pivot.x, 1e-3);
+    EXPECT_NEAR(last->transform().position().y, pivot.y, 1e-3);
+  }
+}
+
+TEST_F(Layout, ScalerFactorAndCanvasSize) {
+  struct ScalerCase {
+    int width, height;
+    float match;
+    float factor;
+    Vector2 canvas;
+  };
+  const ScalerCase cases[] = {
+      {540, 960, 0, 0.75f, {720, 1280}},
+      {1080, 1920, 0, 1.5f, {720, 1280}},
+      {1080, 2400, 0, 1.5f, {720, 1600}},
+      {1080, 2400, 1, 1.875f, {576, 1280}},
+      {1440, 1280, 0.5f, 1.41421f, {1018.23f, 905.097f}},  // twice the width, the same height
+  };
+  for (const ScalerCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
+                 std::to_string(c.match));
+    Screen::SetVirtualSize(c.width, c.height);
+    canvas_->GetComponent<engine::CanvasScaler>()->set_matchWidthOrHeight(c.match);
+    const auto& canvas = *canvas_->GetComponent<engine::Canvas>();
+    EXPECT_NEAR(canvas.scaleFactor(), c.factor, 1e-4);
+    EXPECT_NEAR(canvas.size().x, c.canvas.x, 0.01);
+    EXPECT_NEAR(canvas.size().y, c.canvas.y, 0.01);
+    // The canvas's own fields show its size after a layout pass; its lossy scale is the factor.
+    engine::UI::SyncLayout();
+    EXPECT_NEAR(Rt(*canvas_).sizeDelta.x, c.canvas.x, 0.01);
+    EXPECT_NEAR(canvas_->transform().lossyScale().x, c.factor, 1e-4);
+  }
+}
+
+TEST_F(Layout, LocalPositionAndAnchoredPositionStayInStep) {
+  GameObject& e = engine::UI::CreateElement("E", root());
+  RectTransform& rt = Rt(e);
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};  // the canvas's top-left corner: (-360, 640)
+  rt.anchoredPosition = {10, -20};
+  RectLayout::Sync(rt);
+  EXPECT_EQ(rt.localPosition(), engine::Vector3(-350, 620, 0));
+
+  // Code moves the transform (a tween, a reset of the local y): the anchored position follows.
+  rt.set_localPosition({-350, 0, 5});
+  RectLayout::Sync(rt);
+  EXPECT_EQ(rt.anchoredPosition, Vector2(10, -640));
+  EXPECT_EQ(rt.localPosition().z, 5);
+
+  // A world position in pixels lands there.
+  e.transform().set_position({270, 480, 5});
+  EXPECT_EQ(engine::UI::ScreenPosition(e).value(), Vector2(270, 480) + Vector2(0.75f * 50, -0.75f * 50));
+  EXPECT_NEAR(rt.anchoredPosition.x, 360, 1e-3);
+
+  // New anchors move the element even though nobody touched its positions.
+  rt.anchorMin = rt.anchorMax = {1, 1};
+  RectLayout::Sync(rt);
+  EXPECT_NEAR(rt.localPosition().x, 360 + 360, 1e-3);
+}
+
+}  // namespace
+}  // namespace uitest
