@@ -349,6 +349,22 @@ def button(w, h, colours):
     return p
 
 
+def dark_bar(w, h, alpha=0.45):
+    """A translucent dark pill that keeps white text readable over the room."""
+    p = Picture(w, h)
+    p.paint(rrect(w / 2, h / 2, w - 4, h - 4, (h - 4) / 2), rgb("#10132E", alpha))
+    return p
+
+
+def list_back():
+    """The faint rounded pane behind the level list."""
+    w, h = 300, 471  # drawn at half size: a 600 × 942 view
+    p = Picture(w, h)
+    p.paint(rrect(w / 2, h / 2, w - 2, h - 2, 16), rgb("#FFFFFF", 0.09))
+    p.paint(rrect(w / 2, h / 2, w - 3, h - 3, 15.5).ring(1.5), rgb("#FFFFFF", 0.18))
+    return p
+
+
 def round_button(size):
     """A white round button for the HUD icons."""
     p = Picture(size, size)
@@ -782,7 +798,7 @@ def cancel_account_button():
 PICTURES = [
     ("textures/ui/bg_night.png", bg_night),
     ("textures/ui/card_window.png", lambda: card(560, 400)),
-    ("textures/ui/card_result.png", lambda: card(600, 660)),
+    ("textures/ui/card_result.png", lambda: card(600, 720)),
     ("textures/ui/card_start.png", lambda: card(600, 520)),
     ("textures/ui/card_lead.png", lambda: card(680, 300)),
     ("textures/ui/btn_yellow.png", lambda: button(300, 104, BUTTON_COLOURS["yellow"])),
@@ -790,6 +806,11 @@ PICTURES = [
     ("textures/ui/btn_blue.png", lambda: button(300, 104, BUTTON_COLOURS["blue"])),
     ("textures/ui/btn_red.png", lambda: button(300, 104, BUTTON_COLOURS["red"])),
     ("textures/ui/btn_small_blue.png", lambda: button(200, 84, BUTTON_COLOURS["blue"])),
+    ("textures/ui/btn_small_green.png", lambda: button(200, 84, BUTTON_COLOURS["green"])),
+    ("textures/ui/btn_small_red.png", lambda: button(200, 84, BUTTON_COLOURS["red"])),
+    ("textures/ui/pill_dark.png", lambda: dark_bar(230, 72, 0.5)),
+    ("textures/ui/bar_dark.png", lambda: dark_bar(660, 76, 0.4)),
+    ("textures/ui/list_bg.png", list_back),
     ("textures/ui/hud_restart.png", lambda: hud_icon("restart")),
     ("textures/ui/hud_home.png", lambda: hud_icon("home")),
     ("textures/ui/hud_clear.png", lambda: hud_icon("clear")),
