@@ -70,5 +70,4 @@ class UIPanelBase : public engine::Object {
   T* Get(const std::string& key) const {
     return RC ? RC->Get<T>(key) : nullptr;
   }
-
 };

@@ -125,8 +125,11 @@ void Press(PointerRecord& rec, GameObject* target) {
   // The object that takes the press: the nearest with a down handler, else the nearest that clicks.
   GameObject* pressed = EventSystem::GetEventHandler<IPointerDownHandler>(target);
   if (!pressed) pressed = EventSystem::GetEventHandler<IPointerClickHandler>(target);
+  // "Within the window" allows for the rounding of summed frame deltas, as every clock wait does: a
+  // press exactly 0.3 s after the previous one starts a new count.
   const double now = Time::realClock();
-  if (pressed && pressed == d.lastPress.get() && now - d.clickTime < EventSystem::kClickWindow) {
+  if (pressed && pressed == d.lastPress.get() &&
+      now - d.clickTime < EventSystem::kClickWindow - Time::kDueMargin) {
     ++d.clickCount;
   } else {
     d.clickCount = 1;

@@ -6,12 +6,12 @@
 //   scroll.set_verticalNormalizedPosition(1);                            // the top
 //
 // Positions: the normalized position on an axis is 0 when the content's lower (left or bottom) edge
-// meets the viewport's and 1 when its upper edge does; content no larger than the viewport reads 0 or 1
-// by which side it rests on. Dragging (with the pointer, through the event system: a press anywhere in
-// the view, buttons included, that moves the drag threshold) moves the content with the pointer along
-// the enabled axes. Past the edges, Elastic content follows the pointer with growing resistance and
-// springs back when released (in about `elasticity` seconds); Clamped content stops at the edges;
-// Unrestricted content goes anywhere. Released with speed and `inertia` on, the content glides on,
+// meets the viewport's and 1 when its upper edge does; content no larger than the viewport has no
+// travel and reads 0 where it rests (1 while pulled below that). Dragging (with the pointer, through the
+// event system: a press anywhere in the view, buttons included, that moves the drag threshold) moves the
+// content with the pointer along the enabled axes. Past the edges, Elastic content follows the pointer with
+// growing resistance and springs back when released (in about `elasticity` seconds); Clamped content stops at
+// the edges; Unrestricted content goes anywhere. Released with speed and `inertia` on, the content glides on,
 // slowing by the factor `decelerationRate` per second, and stops below one unit per second. Movement is
 // measured on real (unscaled) time, so scroll views keep working while the game is paused.
 //

@@ -3,5 +3,6 @@
 namespace uitest {
 
 TIPTOE_REFLECT(Recorder, engine::Behaviour) {}
+TIPTOE_REFLECT(DragRecorder, engine::Behaviour) {}
 
 }  // namespace uitest

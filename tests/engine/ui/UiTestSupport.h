@@ -26,16 +26,14 @@ namespace uitest {
 using engine::GameObject;
 using engine::Vector2;
 
-// Records "<object>.<Event>" for every event; clicks as "<object>.Click<count>".
+// Records "<object>.<Event>" for every pointer and 3D pointer event into one shared log; clicks as
+// "<object>.Click<count>".
 class Recorder : public engine::Behaviour,
                  public engine::IPointerEnterHandler,
                  public engine::IPointerExitHandler,
                  public engine::IPointerDownHandler,
                  public engine::IPointerUpHandler,
                  public engine::IPointerClickHandler,
-                 public engine::IBeginDragHandler,
-                 public engine::IDragHandler,
-                 public engine::IEndDragHandler,
                  public engine::IWorldPointerHandler {
   TIPTOE_CLASS(Recorder)
  public:
@@ -46,9 +44,6 @@ class Recorder : public engine::Behaviour,
   void OnPointerDown(engine::PointerEventData&) override { Add("Down"); }
   void OnPointerUp(engine::PointerEventData&) override { Add("Up"); }
   void OnPointerClick(engine::PointerEventData& e) override { Add("Click" + std::to_string(e.clickCount)); }
-  void OnBeginDrag(engine::PointerEventData&) override { Add("BeginDrag"); }
-  void OnDrag(engine::PointerEventData&) override { Add("Drag"); }
-  void OnEndDrag(engine::PointerEventData&) override { Add("EndDrag"); }
   void OnWorldPointerDown(const engine::WorldPointerEvent& e) override { AddWorld("WorldDown", e); }
   void OnWorldPointerHold(const engine::WorldPointerEvent& e) override { AddWorld("WorldHold", e); }
   void OnWorldPointerUp(const engine::WorldPointerEvent& e) override {
@@ -62,8 +57,24 @@ class Recorder : public engine::Behaviour,
   }
 };
 
+// Records drags into the same log.
+class DragRecorder : public engine::Behaviour,
+                     public engine::IBeginDragHandler,
+                     public engine::IDragHandler,
+                     public engine::IEndDragHandler {
+  TIPTOE_CLASS(DragRecorder)
+ public:
+  void OnBeginDrag(engine::PointerEventData&) override { Add("BeginDrag"); }
+  void OnDrag(engine::PointerEventData&) override { Add("Drag"); }
+  void OnEndDrag(engine::PointerEventData&) override { Add("EndDrag"); }
+
+ private:
+  void Add(const std::string& what) { Recorder::log.push_back(gameObject().name() + "." + what); }
+};
+
+// Members are public: test tables run lambdas that reach into the fixture.
 class UITest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ResetAll();
     engine::Screen::SetVirtualSize(540, 960);

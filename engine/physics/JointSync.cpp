@@ -1,0 +1,302 @@
+// Joints: building each ConfigurableJoint's btGeneric6DofSpring2Constraint and driving its motors.
+//
+// Drives are implicit spring-dampers. Bullet's own springs are explicit (it caps their stiffness to stay
+// stable, and has no force limit), so each step computes the impulse of an implicit Euler step of
+//   F = k (target - x) + d (v_target - v)
+// on the axis's effective mass m, with x and v predicted at the end of the step:
+//   P = h m (-k e - k h v - d (v - v_target)) / (m + h d + h² k),   e = x - target,
+// clamps it to maximumForce × h and has the axis's motor deliver exactly that impulse (a motor that wants
+// an unreachable speed, allowed |P|). Any stiffness is then stable: very stiff drives act like locks.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+using physics::BodyActor;
+using physics::JointKey;
+using physics::JointRecord;
+using physics::Pose;
+using physics::ToBt;
+
+constexpr float kStopErp = 0.6f;       // how much of a limit's violation is corrected per step
+constexpr float kUnreachable = 1e6f;   // a motor speed no joint reaches: the force limit decides
+constexpr float kMaxYAngle = 89.0f;    // the middle Euler angle must stay short of ±90 degrees
+constexpr float kRestImpulse = 1e-5f;  // a drive pushing less than this lets its bodies fall asleep
+
+float Radians(float degrees) {
+  return degrees * std::numbers::pi_v<float> / 180;
+}
+
+// The joint's axes in its body's frame: x along `axis`, y along `secondary` made perpendicular, z = x × y.
+Quaternion JointFrame(const Vector3& axis, const Vector3& secondary) {
+  Vector3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vector3(1, 0, 0);
+  Vector3 y = secondary - x * glm::dot(x, secondary);
+  if (glm::length(y) < 1e-6f) y = glm::cross(std::abs(x.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0), x);
+  y = glm::normalize(y);
+  const Vector3 z = glm::cross(x, y);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+  auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+JointKey MakeKey(const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  JointKey key;
+  key.a = a;
+  key.a_generation = a ? a->generation : 0;
+  key.b = b;
+  key.b_generation = b ? b->generation : 0;
+  key.connected = static_cast<bool>(j.connectedBody);
+  key.anchor = j.anchor;
+  key.connected_anchor = j.connectedAnchor;
+  key.axis = j.axis;
+  key.secondary = j.secondaryAxis;
+  key.auto_anchor = j.autoConfigureConnectedAnchor;
+  key.collide = j.enableCollision;
+  const ConfigurableJointMotion motions[6] = {j.xMotion,        j.yMotion,        j.zMotion,
+                                              j.angularXMotion, j.angularYMotion, j.angularZMotion};
+  for (int i = 0; i < 6; ++i)
+    key.motions[i] = static_cast<int>(motions[i]);
+  const SoftJointLimit* limits[5] = {&j.linearLimit, &j.lowAngularXLimit, &j.highAngularXLimit,
+                                     &j.angularYLimit, &j.angularZLimit};
+  for (int i = 0; i < 5; ++i) {
+    key.limits[i] = limits[i]->limit;
+    key.bounces[i] = limits[i]->bounciness;
+  }
+  return key;
+}
+
+// [lower, upper] for one axis; lower > upper frees it, lower == upper locks it there.
+void AxisRange(ConfigurableJointMotion motion, float low, float high, float& lower, float& upper) {
+  switch (motion) {
+    case ConfigurableJointMotion::Locked:
+      lower = upper = 0;
+      return;
+    case ConfigurableJointMotion::Limited:
+      if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
+      lower = std::min(low, high);
+      upper = std::max(low, high);
+      return;
+    case ConfigurableJointMotion::Free:
+    default:
+      lower = 1;
+      upper = -1;
+      return;
+  }
+}
+
+bool Drives(const JointDrive& d) {
+  return (d.positionSpring > 0 || d.positionDamper > 0) && d.maximumForce > 0;
+}
+
+// The implicit spring-damper impulse of the opening comment; `inverse_mass` is the axis's 1/m.
+float DriveImpulse(const JointDrive& d, float error, float rate, float target_rate, float inverse_mass,
+                   float h) {
+  if (!(inverse_mass > 0) || !std::isfinite(error) || !std::isfinite(rate)) return 0;
+  const float m = 1 / inverse_mass;
+  const float k = std::isfinite(d.positionSpring) ? std::max(0.0f, d.positionSpring) : 0;
+  const float c = std::isfinite(d.positionDamper) ? std::max(0.0f, d.positionDamper) : 0;
+  const float tv = std::isfinite(target_rate) ? target_rate : 0;
+  const float impulse = h * m * (-k * error - k * h * rate - c * (rate - tv)) / (m + h * c + h * h * k);
+  const float limit = std::isfinite(d.maximumForce) ? d.maximumForce * h : 3.4e38f;
+  return std::clamp(impulse, -limit, limit);
+}
+
+void ApplyMotor(btGeneric6DofSpring2Constraint& c, int index, float impulse, float h) {
+  if (impulse == 0) {
+    c.enableMotor(index, false);
+    return;
+  }
+  // A positive motor impulse raises the axis's rate (linear: this anchor away from the connected one
+  // along the axis; angular: the joint angle).
+  c.enableMotor(index, true);
+  c.setTargetVelocity(index, impulse > 0 ? kUnreachable : -kUnreachable);
+  c.setMaxMotorForce(index, std::abs(impulse) / h);
+}
+
+float WrapAngle(float a) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  while (a > pi)
+    a -= 2 * pi;
+  while (a < -pi)
+    a += 2 * pi;
+  return a;
+}
+
+bool Moving(const btRigidBody& r) {
+  return r.getLinearVelocity().length2() > 0 || r.getAngularVelocity().length2() > 0;
+}
+
+}  // namespace
+
+void PhysicsWorld::SyncJoints(float dt) {
+  for (ConfigurableJoint* joint : joints_) {
+    JointRecord& r = *joint->record_;
+    BodyActor* a = BodyOn(joint->gameObject());
+    if (!a && !r.warned) {
+      Debug::LogError("ConfigurableJoint on \"" + joint->gameObject().name() +
+                      "\": the object has no Rigidbody, so the joint holds nothing");
+      r.warned = true;
+    }
+    Rigidbody* connected = joint->connectedBody.get();
+    BodyActor* b = connected ? connected->actor_ : nullptr;
+    const JointKey key = MakeKey(*joint, a, b);
+    if (!r.built || !(key == r.key)) {
+      if (r.constraint) dynamics().removeConstraint(r.constraint.get());
+      r.constraint.reset();
+      BuildJoint(*joint, r, key);
+    }
+    if (r.constraint && dt > 0) DriveJoint(*joint, r, dt);
+  }
+}
+
+void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointKey& key) {
+  r.built = true;
+  r.key = key;
+  BodyActor* a = const_cast<BodyActor*>(key.a);
+  BodyActor* b = const_cast<BodyActor*>(key.b);
+  // Nothing to hold: no body here, a connected body that is not simulated (inactive), or itself.
+  if (!a || (key.connected && !b) || a == b) return;
+
+  // Kinematic ends are built where their move through this step ends, since that is where their
+  // transforms already are.
+  const btTransform com_a = a->Destination();
+  const Pose pa = Pose::From(com_a * a->com.inverse());
+  const Vector3 anchor_world = pa.position + pa.rotation * (a->body->transform().lossyScale() * j.anchor);
+  const Quaternion frame = glm::normalize(pa.rotation * JointFrame(j.axis, j.secondaryAxis));
+  btRigidBody& ra = *a->rigid();
+  const btTransform frame_in_a = com_a.inverse() * ToBt(anchor_world, frame);
+
+  btRigidBody* rb = &btTypedConstraint::getFixedBody();
+  btTransform frame_in_b;
+  if (b) {
+    const btTransform com_b = b->Destination();
+    const Pose pb = Pose::From(com_b * b->com.inverse());
+    const Vector3 scale_b = b->body->transform().lossyScale();
+    if (j.autoConfigureConnectedAnchor) {
+      j.connectedAnchor = SafeDivide(glm::inverse(pb.rotation) * (anchor_world - pb.position), scale_b);
+    }
+    const Vector3 connected_world = pb.position + pb.rotation * (scale_b * j.connectedAnchor);
+    rb = b->rigid();
+    frame_in_b = com_b.inverse() * ToBt(connected_world, frame);
+  } else {
+    if (j.autoConfigureConnectedAnchor) j.connectedAnchor = anchor_world;
+    frame_in_b = ToBt(j.connectedAnchor, frame);
+  }
+  r.key.connected_anchor = j.connectedAnchor;
+
+  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
+  const float linear = std::isfinite(j.linearLimit.limit) ? std::abs(j.linearLimit.limit) : 0;
+  btVector3 lower, upper;
+  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
+  for (int i = 0; i < 3; ++i) {
+    float lo, hi;
+    AxisRange(linear_motions[i], -linear, linear, lo, hi);
+    lower[i] = lo;
+    upper[i] = hi;
+    c->setBounce(i, std::clamp(j.linearLimit.bounciness, 0.0f, 1.0f));
+  }
+  c->setLinearLowerLimit(lower);
+  c->setLinearUpperLimit(upper);
+
+  const float y = Radians(std::min(std::abs(j.angularYLimit.limit), kMaxYAngle));
+  const float z = Radians(std::abs(j.angularZLimit.limit));
+  float lo, hi;
+  AxisRange(j.angularXMotion, Radians(j.lowAngularXLimit.limit), Radians(j.highAngularXLimit.limit), lo, hi);
+  lower[0] = lo;
+  upper[0] = hi;
+  AxisRange(j.angularYMotion, -y, y, lo, hi);
+  lower[1] = lo;
+  upper[1] = hi;
+  AxisRange(j.angularZMotion, -z, z, lo, hi);
+  lower[2] = lo;
+  upper[2] = hi;
+  c->setAngularLowerLimit(lower);
+  c->setAngularUpperLimit(upper);
+  c->setBounce(
+      3, std::clamp(std::max(j.lowAngularXLimit.bounciness, j.highAngularXLimit.bounciness), 0.0f, 1.0f));
+  c->setBounce(4, std::clamp(j.angularYLimit.bounciness, 0.0f, 1.0f));
+  c->setBounce(5, std::clamp(j.angularZLimit.bounciness, 0.0f, 1.0f));
+  for (int i = 0; i < 6; ++i)
+    c->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, i);
+
+  dynamics().addConstraint(c.get(), !j.enableCollision);
+  ra.activate(true);
+  rb->activate(true);
+  r.constraint = std::move(c);
+}
+
+void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
+  btGeneric6DofSpring2Constraint& c = *r.constraint;
+  c.calculateTransforms();
+  btRigidBody& a = c.getRigidBodyA();
+  btRigidBody& b = c.getRigidBodyB();
+  const btTransform& fa = c.getCalculatedTransformA();
+  const btTransform& fb = c.getCalculatedTransformB();
+  const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
+  const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
+  bool pulling = false;
+
+  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
+  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
+  for (int i = 0; i < 3; ++i) {
+    if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
+      c.enableMotor(i, false);
+      continue;
+    }
+    const btVector3 axis = fa.getBasis().getColumn(i);
+    const float position = -c.getRelativePivotPosition(i);
+    const float rate = (a.getVelocityInLocalPoint(ra) - b.getVelocityInLocalPoint(rb)).dot(axis);
+    const btVector3 arm_a = ra.cross(axis), arm_b = rb.cross(axis);
+    const float inverse_mass = a.getInvMass() + b.getInvMass() +
+                               arm_a.dot(a.getInvInertiaTensorWorld() * arm_a) +
+                               arm_b.dot(b.getInvInertiaTensorWorld() * arm_b);
+    const float p =
+        DriveImpulse(*linear[i], position - j.targetPosition[i], rate, j.targetVelocity[i], inverse_mass, h);
+    ApplyMotor(c, i, p, h);
+    pulling |= std::abs(p) > kRestImpulse;
+  }
+
+  btVector3 target_angles(0, 0, 0);
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(glm::inverse(j.targetRotation))),
+                                                   target_angles);
+  const bool slerp = j.rotationDriveMode == RotationDriveMode::Slerp;
+  const JointDrive* angular[3] = {slerp ? &j.slerpDrive : &j.angularXDrive,
+                                  slerp ? &j.slerpDrive : &j.angularYZDrive,
+                                  slerp ? &j.slerpDrive : &j.angularYZDrive};
+  const ConfigurableJointMotion angular_motions[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
+  for (int i = 0; i < 3; ++i) {
+    if (angular_motions[i] == ConfigurableJointMotion::Locked || !Drives(*angular[i])) {
+      c.enableMotor(3 + i, false);
+      continue;
+    }
+    const btVector3 axis = c.getAxis(i);
+    const float rate = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
+    const float inverse_mass =
+        axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
+    const float error = WrapAngle(c.getAngle(i) - target_angles[i]);
+    const float p = DriveImpulse(*angular[i], error, rate, j.targetAngularVelocity[i], inverse_mass, h);
+    ApplyMotor(c, 3 + i, p, h);
+    pulling |= std::abs(p) > kRestImpulse;
+  }
+
+  // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
+  if (pulling || (a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) {
+    if (!a.isStaticOrKinematicObject()) a.activate(true);
+    if (!b.isStaticOrKinematicObject()) b.activate(true);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,419 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/assets/ProjectSettings.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace physics {
+
+BodyActor* Actor::Body() {
+  return kind == Kind::Body ? static_cast<BodyActor*>(this) : rider;
+}
+
+}  // namespace physics
+
+namespace {
+
+using physics::Actor;
+using physics::BodyActor;
+using physics::Pose;
+using physics::ToBt;
+
+// A contact's friction and bounciness: the mean of the two surfaces (Bullet multiplies by default, which
+// makes two ordinary surfaces slide like ice).
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) / 2;
+}
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) / 2;
+}
+
+bool IsDynamic(Actor& a) {
+  return a.kind == Actor::Kind::Body && !static_cast<BodyActor&>(a).rigid()->isStaticOrKinematicObject();
+}
+
+// Which records may touch at all, decided once per pair when their bounds first overlap: the collision
+// matrix must allow some layer of one with some layer of the other; a trigger needs a body on either
+// side (kinematic counts) and never meets the body it rides on; solid shapes need a dynamic body, since
+// nothing else responds to a contact.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<Actor*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<Actor*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!a || !b || (a->layers & b->collides) == 0) return false;
+    BodyActor* body_a = a->Body();
+    BodyActor* body_b = b->Body();
+    if (body_a && body_a == body_b) return false;
+    if (a->kind == Actor::Kind::Trigger || b->kind == Actor::Kind::Trigger) return body_a || body_b;
+    return IsDynamic(*a) || IsDynamic(*b);
+  }
+};
+
+// Runs a hook between finding this step's contacts and solving them.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, PhysicsWorld* world)
+      : btCollisionDispatcher(config), world_(world) {}
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+
+ private:
+  PhysicsWorld* world_;
+};
+
+// Bullet derives a kinematic body's velocity from its last two poses at the start of each step; Sync sets
+// it from the body's move through the step instead.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void saveKinematicState(btScalar) override {}
+};
+
+int Depth(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    ++depth;
+  return depth;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+  explicit Bullet(PhysicsWorld* owner) : dispatcher(&config, owner) {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Sleeping and static records keep their bounds; whatever moves is updated where it is moved.
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity (or none)
+  }
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+};
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                           btDispatcher* dispatcher) {
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+  world_->AfterNarrowphase();
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics() {
+  return bullet_->world;
+}
+
+btCollisionDispatcher& PhysicsWorld::dispatcher() {
+  return bullet_->dispatcher;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  // Never destroyed: components may unregister during static destruction.
+  static PhysicsWorld* world = new PhysicsWorld();
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  gCalculateCombinedFrictionCallback = &MeanFriction;
+  gCalculateCombinedRestitutionCallback = &MeanRestitution;
+  CreateBullet();
+}
+
+void PhysicsWorld::CreateBullet() {
+  bullet_ = std::make_unique<Bullet>(this);
+  used_ = false;
+}
+
+void PhysicsWorld::DestroyBullet() {
+  bullet_.reset();
+}
+
+// Bullet's broadphase and pair cache keep counters and orderings from everything that was ever in them;
+// a world that starts empty again is rebuilt, so a scene behaves the same whatever ran before it.
+void PhysicsWorld::MaybeRenew() {
+  if (!used_ || !bodies_.empty() || !loose_.empty()) return;
+  for (ConfigurableJoint* joint : joints_) {
+    if (joint->record_->constraint) return;  // cannot happen without bodies; kept safe
+  }
+  DestroyBullet();
+  CreateBullet();
+  contacts_.Clear();
+}
+
+// --- registration ---
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  if (body.actor_) return;
+  const GameObject& object = body.gameObject();
+  if (body_on_.count(&object)) {
+    Debug::LogWarning("Rigidbody on \"" + object.name() +
+                      "\": the object already has a body; this one is ignored");
+    return;
+  }
+  auto actor = std::make_unique<BodyActor>(body);
+  actor->order = next_order_++;
+  actor->shape = std::make_unique<btCompoundShape>();
+  const Pose pose{body.transform().position(), body.transform().rotation()};
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, actor->shape.get(), btVector3(1, 1, 1));
+  info.m_startWorldTransform = pose.bt();
+  info.m_linearSleepingThreshold = 0.1f;
+  info.m_angularSleepingThreshold = 0.1f;
+  actor->object = std::make_unique<btRigidBody>(info);
+  btRigidBody* rigid = actor->rigid();
+  rigid->setUserPointer(actor.get());
+  rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rigid->setLinearVelocity(ToBt(body.pending_velocity_));
+  rigid->setAngularVelocity(ToBt(body.pending_angular_velocity_));
+  actor->seen = pose;
+  actor->previous = actor->last = pose;
+  actor->inertia = Vector3(0.1f);  // until colliders say otherwise: a ball of about a metre
+  body.actor_ = actor.get();
+  body_on_[&object] = actor.get();
+  SyncBodySettings(*actor, 0);
+  AddToWorld(*actor);
+  bodies_.push_back(std::move(actor));
+  used_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  BodyActor* actor = body.actor_;
+  if (!actor) return;
+  DetachJoints(*actor);
+  for (Collider* c : actor->colliders) {
+    if (c && c->actor_ == actor) c->actor_ = nullptr;
+  }
+  // Triggers riding on it pair differently now: they are rebuilt at the next sync.
+  std::vector<Actor*> riders;
+  for (const auto& loose : loose_) {
+    if (loose->rider == actor) riders.push_back(loose.get());
+  }
+  for (Actor* rider : riders)
+    DropLoose(*rider);
+  RemoveFromWorld(*actor);
+  body_on_.erase(&body.gameObject());
+  body.actor_ = nullptr;
+  body.pending_velocity_ = Vector3(0);
+  body.pending_angular_velocity_ = Vector3(0);
+  std::erase_if(bodies_, [actor](const auto& b) { return b.get() == actor; });
+  MaybeRenew();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider.registered_) return;
+  collider.registered_ = true;
+  colliders_.push_back(&collider);
+  used_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  if (!collider.registered_) return;
+  collider.registered_ = false;
+  std::erase(colliders_, &collider);
+  if (Actor* actor = collider.actor_) {
+    if (actor->kind == Actor::Kind::Body) {
+      auto* body = static_cast<BodyActor*>(actor);
+      for (Collider*& c : body->colliders) {
+        if (c == &collider) c = nullptr;
+      }
+      body->dirty = true;
+    } else {
+      DropLoose(*actor);
+    }
+  }
+  collider.actor_ = nullptr;
+  MaybeRenew();
+}
+
+void PhysicsWorld::AddJoint(ConfigurableJoint& joint) {
+  if (joint.record_) return;
+  joint.record_ = std::make_unique<physics::JointRecord>();
+  joints_.push_back(&joint);
+}
+
+void PhysicsWorld::RemoveJoint(ConfigurableJoint& joint) {
+  if (!joint.record_) return;
+  if (joint.record_->constraint) bullet_->world.removeConstraint(joint.record_->constraint.get());
+  joint.record_.reset();
+  std::erase(joints_, &joint);
+}
+
+void PhysicsWorld::DetachJoints(const BodyActor& actor) {
+  for (ConfigurableJoint* joint : joints_) {
+    physics::JointRecord& r = *joint->record_;
+    if (r.key.a != &actor && r.key.b != &actor) continue;
+    if (r.constraint) bullet_->world.removeConstraint(r.constraint.get());
+    r.constraint.reset();
+    r.built = false;
+    r.key = {};
+  }
+}
+
+void PhysicsWorld::DropLoose(Actor& actor) {
+  RemoveFromWorld(actor);
+  for (Collider* c : actor.colliders) {
+    if (c && c->actor_ == &actor) c->actor_ = nullptr;
+  }
+  std::erase_if(loose_, [&actor](const auto& a) { return a.get() == &actor; });
+}
+
+void PhysicsWorld::AddToWorld(Actor& actor) {
+  if (actor.in_world) return;
+  const int all = btBroadphaseProxy::AllFilter;
+  if (actor.kind == Actor::Kind::Body) {
+    bullet_->world.addRigidBody(static_cast<BodyActor&>(actor).rigid(), all, all);
+  } else {
+    bullet_->world.addCollisionObject(actor.object.get(), all, all);
+  }
+  actor.in_world = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(Actor& actor) {
+  if (!actor.in_world) return;
+  if (actor.kind == Actor::Kind::Body) {
+    bullet_->world.removeRigidBody(static_cast<BodyActor&>(actor).rigid());
+  } else {
+    bullet_->world.removeCollisionObject(actor.object.get());
+  }
+  actor.in_world = false;
+}
+
+// Pairs are decided when they form: taking the record out and putting it back has them decided again.
+void PhysicsWorld::UpdateFilter(Actor& actor) {
+  if (!actor.in_world) return;
+  RemoveFromWorld(actor);
+  AddToWorld(actor);
+}
+
+// --- lookups ---
+
+BodyActor* PhysicsWorld::BodyOn(const GameObject& object) const {
+  auto it = body_on_.find(&object);
+  return it == body_on_.end() ? nullptr : it->second;
+}
+
+BodyActor* PhysicsWorld::OwnerOf(const Collider& collider) const {
+  for (const GameObject* go = &collider.gameObject(); go; go = go->parent()) {
+    if (BodyActor* body = BodyOn(*go)) return body;
+  }
+  return nullptr;
+}
+
+std::uint32_t PhysicsWorld::CollisionRow(int layer) {
+  if (layer < 0 || layer >= 32) return 0;
+  const std::uint32_t bit = 1u << layer;
+  if (!(rows_known_ & bit)) {
+    const ProjectSettings& settings = ProjectSettings::Get();
+    std::uint32_t row = 0;
+    for (int other = 0; other < 32; ++other) {
+      if (settings.LayersCollide(layer, other)) row |= 1u << other;
+    }
+    rows_[layer] = row;
+    rows_known_ |= bit;
+  }
+  return rows_[layer];
+}
+
+// --- the step ---
+
+void PhysicsWorld::Step(float dt) {
+  if (stepping_) throw std::logic_error("Physics::Step: called from inside a physics step or its callbacks");
+  if (!(std::isfinite(dt) && dt > 0)) {
+    throw std::invalid_argument("Physics::Step: the step must be a positive number of seconds");
+  }
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(stepping_);
+
+  Sync(dt);
+  bullet_->world.stepSimulation(dt, 0, dt);
+  for (const auto& body : bodies_) {
+    btRigidBody* rigid = body->rigid();
+    if (body->kinematic_target) {
+      rigid->setWorldTransform(*body->kinematic_target);
+      rigid->setInterpolationWorldTransform(*body->kinematic_target);
+      bullet_->world.updateSingleAabb(rigid);
+      body->kinematic_target.reset();
+    }
+    if (rigid->isStaticOrKinematicObject()) continue;
+    const float max_spin = std::max(0.0f, body->body->maxAngularVelocity);
+    const btVector3 w = rigid->getAngularVelocity();
+    if (w.length2() > max_spin * max_spin) rigid->setAngularVelocity(w * (max_spin / w.length()));
+  }
+  WritePoses(1, true);
+  contacts_.Collect(bullet_->dispatcher);
+  contacts_.Dispatch();
+}
+
+void PhysicsWorld::AfterNarrowphase() {
+  for (const auto& body : bodies_)
+    body->pre_solve_velocity = body->rigid()->getLinearVelocity();
+
+  // A body whose colliders sit on several layers was paired for the union of them; contacts between
+  // colliders whose own layers do not collide are dropped here, before they are solved.
+  btDispatcher& dispatcher = bullet_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    auto* a = static_cast<Actor*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<Actor*>(m->getBody1()->getUserPointer());
+    if (!a || !b || (!a->mixed_layers && !b->mixed_layers)) continue;
+    for (int j = m->getNumContacts() - 1; j >= 0; --j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      const Collider* ca = a->ColliderAt(p.m_index0);
+      const Collider* cb = b->ColliderAt(p.m_index1);
+      if (!ca || !cb || !(CollisionRow(ca->gameObject().layer()) & (1u << cb->gameObject().layer()))) {
+        m->removeContactPoint(j);
+      }
+    }
+  }
+}
+
+void PhysicsWorld::WritePoses(float alpha, bool after_step) {
+  // Parents first: a child's local pose is derived from its parent's final world pose.
+  std::vector<std::pair<int, BodyActor*>> order;
+  order.reserve(bodies_.size());
+  for (const auto& body : bodies_)
+    order.emplace_back(Depth(body->body->transform()), body.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+
+  for (const auto& [depth, body] : order) {
+    if (after_step) {
+      const Pose simulated = body->SimulatedPose();
+      body->previous = body->last;
+      body->last = simulated;
+      body->step_start = simulated;
+    }
+    Pose drawn = body->last;
+    if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
+      drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
+      drawn.rotation = glm::normalize(glm::slerp(body->previous.rotation, body->last.rotation, alpha));
+    }
+    Transform& t = body->body->transform();
+    t.SetPositionAndRotation(drawn.position, drawn.rotation);
+    body->seen = Pose{t.position(), t.rotation()};
+  }
+}
+
+void PhysicsWorld::Interpolate(float alpha) {
+  if (!std::isfinite(alpha)) return;
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  const bool any = std::any_of(bodies_.begin(), bodies_.end(), [](const auto& b) {
+    return b->body->interpolation == RigidbodyInterpolation::Interpolate;
+  });
+  if (any) WritePoses(alpha, false);
+}
+
+}  // namespace engine

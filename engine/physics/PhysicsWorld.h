@@ -1,0 +1,216 @@
+// PhysicsWorld: the physics module's own machinery behind Physics.h — the Bullet world, the records that
+// tie components to Bullet objects, and the step. Components register themselves here from OnEnable and
+// OnDisable; everything else is reached through Physics.h. Not for game code.
+//
+// Records ("actors") are Bullet collision objects: one per enabled Rigidbody (a btRigidBody whose compound
+// shape holds the body's colliders), one per static collider, one per trigger (a collision object without
+// contact response that follows its collider's transform, riding on a body or not). Additions and changes
+// are picked up lazily by Sync at the next step or query; removals happen at once, so no record ever
+// points at a component that is gone.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class ConfigurableJoint;
+class GameObject;
+class Rigidbody;
+
+namespace physics {
+
+struct BodyActor;
+
+struct Actor {
+  enum class Kind { Body, Static, Trigger };
+  explicit Actor(Kind k) : kind(k) {}
+  virtual ~Actor() = default;
+
+  Kind kind;
+  // Body: the compound's parts in order (null where a collider left since the last sync); otherwise one.
+  std::vector<Collider*> colliders;
+  std::vector<ColliderShape> shapes;  // as built, one per collider
+  std::vector<Pose> frames;           // Body: each collider's frame relative to the body, as built
+  std::vector<std::unique_ptr<btCollisionShape>> parts;  // Body: the compound's children
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  BodyActor* rider = nullptr;  // Trigger: the body it moves with
+  Pose pose;                   // Static, Trigger: where the object was placed
+  std::uint32_t layers = 0;    // bit per layer of its colliders
+  std::uint32_t collides = 0;  // layers that collide with any of them
+  bool mixed_layers = false;   // its colliders are on more than one layer
+  bool in_world = false;
+
+  Collider* ColliderAt(int part) const {
+    if (colliders.empty()) return nullptr;
+    if (kind != Kind::Body) return colliders[0];
+    return part >= 0 && static_cast<size_t>(part) < colliders.size() ? colliders[static_cast<size_t>(part)]
+                                                                     : nullptr;
+  }
+  // The body whose motion this actor has: itself, the one it rides, or none.
+  BodyActor* Body();
+};
+
+struct BodySettings {
+  float mass = -1;
+  bool kinematic = false;
+  bool gravity = false;
+  Vector3 gravity_vector{0};
+  float linear_damping = -1, angular_damping = -1;
+  int constraints = -1;
+  float friction = -1, bounciness = -1;
+  bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyActor : Actor {
+  explicit BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b) {}
+  btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+  // The object's pose as the simulation has it (the centre-of-mass frame undone).
+  Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com.inverse()); }
+  // The centre-of-mass frame where the body is headed in this step: a kinematic body's target, or where
+  // it is.
+  btTransform Destination() const {
+    return kinematic_target ? *kinematic_target : rigid()->getWorldTransform();
+  }
+
+  Rigidbody* body;
+  int order = 0;       // registration sequence
+  int generation = 0;  // bumps whenever the centre-of-mass frame or the Bullet body changes
+  bool dirty = true;   // its colliders must be regrouped and rebuilt
+  btTransform com = btTransform::getIdentity();  // object frame → centre-of-mass frame
+  Vector3 inertia{1};
+  BodySettings applied;
+  bool warned_mass = false;
+  bool warned_mesh = false;
+  // The transform's world pose right after the physics last wrote (or read) it: anything else means code
+  // moved it.
+  std::optional<Pose> seen;
+  std::optional<Pose> step_start;               // kinematic: the pose at the end of the last step
+  std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
+  std::optional<Vector3> move_position;
+  std::optional<Quaternion> move_rotation;
+  Pose previous, last;  // the poses after the step before the last and after the last (interpolation)
+  btVector3 pre_solve_velocity{0, 0, 0};
+
+  // Filled by each sync: the colliders that make up the body now, to compare with what was built.
+  struct Part {
+    Collider* collider;
+    ColliderShape shape;
+    Pose frame;
+  };
+  std::vector<Part> next;
+};
+
+// A joint's built constraint, and what it was built from.
+struct JointKey {
+  const BodyActor* a = nullptr;
+  int a_generation = 0;
+  const BodyActor* b = nullptr;
+  int b_generation = 0;
+  bool connected = false;  // a connected body is set (it may not be simulated)
+  Vector3 anchor{0}, connected_anchor{0}, axis{0}, secondary{0};
+  bool auto_anchor = false, collide = false;
+  int motions[6] = {};
+  float limits[5] = {}, bounces[5] = {};
+  bool operator==(const JointKey&) const = default;
+};
+
+struct JointRecord {
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  JointKey key;
+  bool built = false;   // the key describes a constraint that exists (or one that cannot, e.g. no body)
+  bool warned = false;  // reported a joint without a body
+};
+
+}  // namespace physics
+
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& Get();
+
+  // --- registration, from the components ---
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(ConfigurableJoint& joint);
+  void RemoveJoint(ConfigurableJoint& joint);
+
+  // --- the step ---
+  void Step(float dt);
+  // Catches up with the scene; `dt` > 0 inside a step (kinematic bodies get the velocity of their move).
+  void Sync(float dt);
+  void Interpolate(float alpha);
+
+  // --- queries ---
+  std::vector<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float max_distance,
+                                  int layer_mask, QueryTriggers triggers, bool all);
+
+  // The body a collider belongs to: the nearest simulated Rigidbody on its object or above.
+  physics::BodyActor* OwnerOf(const Collider& collider) const;
+  physics::BodyActor* BodyOn(const GameObject& object) const;
+  // Which layers collide with `layer` (bit per layer), from the project settings.
+  std::uint32_t CollisionRow(int layer);
+  bool stepping() const { return stepping_; }
+
+  btDiscreteDynamicsWorld& dynamics();
+  btCollisionDispatcher& dispatcher();
+  // Bullet's dispatcher calls this between finding the step's contacts and solving them.
+  void AfterNarrowphase();
+
+ private:
+  PhysicsWorld();
+  void CreateBullet();
+  void DestroyBullet();
+
+  // Sync, in order (WorldSync.cpp): colliders to records, then bodies, then joints (JointSync.cpp).
+  void SyncColliders();
+  void SyncLoose(Collider& collider, const ColliderShape& shape, physics::Actor::Kind kind,
+                 physics::BodyActor* rider);
+  void RebuildBody(physics::BodyActor& actor);
+  void SyncBodySettings(physics::BodyActor& actor, float dt);
+  void SyncBodyPose(physics::BodyActor& actor, float dt);
+  void SyncJoints(float dt);
+  void BuildJoint(ConfigurableJoint& joint, physics::JointRecord& record, const physics::JointKey& key);
+  void DriveJoint(ConfigurableJoint& joint, physics::JointRecord& record, float dt);
+  void DetachJoints(const physics::BodyActor& actor);
+  void DropLoose(physics::Actor& actor);
+  void MaybeRenew();
+  void AddToWorld(physics::Actor& actor);
+  void RemoveFromWorld(physics::Actor& actor);
+  void UpdateFilter(physics::Actor& actor);
+
+  // After the step: poses to transforms, parents first.
+  void WritePoses(float alpha, bool after_step);
+
+  struct Bullet;
+  std::unique_ptr<Bullet> bullet_;
+  bool used_ = false;  // something entered this Bullet world since it was created
+  bool stepping_ = false;
+  int next_order_ = 0;
+
+  std::vector<std::unique_ptr<physics::BodyActor>> bodies_;  // registration order
+  std::map<const GameObject*, physics::BodyActor*> body_on_;
+  std::vector<Collider*> colliders_;                    // registration order
+  std::vector<std::unique_ptr<physics::Actor>> loose_;  // static and trigger records, creation order
+  std::vector<ConfigurableJoint*> joints_;              // registration order
+  ContactTracker contacts_;
+
+  // The collision matrix rows read from the project settings during one sync.
+  std::uint32_t rows_[32] = {};
+  std::uint32_t rows_known_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,374 @@
+// Sync: the simulation catches up with the scene — which colliders make up which body, shapes, layers,
+// settings, and transforms moved by code. Joints follow in JointSync.cpp.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/assets/ProjectSettings.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+using physics::Actor;
+using physics::BodyActor;
+using physics::FromBt;
+using physics::Pose;
+using physics::ToBt;
+
+float Volume(const ColliderShape& s) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box:
+      return 8 * s.extents.x * s.extents.y * s.extents.z;
+    case ColliderShape::Kind::Sphere:
+      return 4.0f / 3.0f * pi * s.extents.x * s.extents.x * s.extents.x;
+    case ColliderShape::Kind::Capsule: {
+      const float r = s.extents.x;
+      return pi * r * r * 2 * s.extents.y + 4.0f / 3.0f * pi * r * r * r;
+    }
+    default:
+      return 0;
+  }
+}
+
+// Where a collider's shape sits in its body's frame (the body object's pose, unscaled). Composed from the
+// local transforms between the two objects rather than from world poses, so it stays bit-for-bit the same
+// while the body moves, and a rebuild happens only when something really changed.
+Pose FrameInBody(const BodyActor& body, const Collider& collider, const ColliderShape& shape) {
+  const Transform& body_t = body.body->transform();
+  Vector3 p = shape.center;
+  Quaternion q = IdentityRotation();
+  for (const Transform* t = &collider.transform(); t && t != &body_t; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+    q = t->localRotation() * q;
+  }
+  return {body_t.lossyScale() * p, glm::normalize(q)};
+}
+
+// Bullet's damping is a fraction of the velocity lost per second, applied as (1 - d)^dt each step; this
+// gives the d that divides the velocity by (1 + drag dt) instead.
+float BulletDamping(float drag, float dt) {
+  if (!(drag > 0) || !(dt > 0)) return 0;
+  if (!std::isfinite(drag)) return 1;
+  return 1 - std::pow(1 + drag * dt, -1 / dt);
+}
+
+float Sanitized(float v, float fallback) {
+  return std::isfinite(v) && v >= 0 ? v : fallback;
+}
+
+}  // namespace
+
+void PhysicsWorld::Sync(float dt) {
+  rows_known_ = 0;
+  SyncColliders();
+  for (const auto& body : bodies_) {
+    SyncBodySettings(*body, dt);
+    SyncBodyPose(*body, dt);
+  }
+  SyncJoints(dt);
+}
+
+void PhysicsWorld::SyncColliders() {
+  for (const auto& body : bodies_)
+    body->next.clear();
+
+  for (Collider* c : colliders_) {
+    const ColliderShape shape = c->Describe(c->transform().lossyScale());
+    BodyActor* owner = OwnerOf(*c);
+    Actor* loose = c->actor_ && c->actor_->kind != Actor::Kind::Body ? c->actor_ : nullptr;
+    bool in_body = false;
+    bool skip = shape.kind == ColliderShape::Kind::None;
+    if (!skip && owner && !c->isTrigger) {
+      if (shape.kind == ColliderShape::Kind::Mesh) {
+        if (!owner->warned_mesh) {
+          Debug::LogWarning("MeshCollider on \"" + c->gameObject().name() +
+                            "\": a mesh collider is static geometry and is left out of the body on \"" +
+                            owner->body->gameObject().name() + "\"");
+          owner->warned_mesh = true;
+        }
+        skip = true;
+      } else {
+        in_body = true;
+      }
+    }
+    if (skip || in_body) {
+      if (loose) DropLoose(*loose);
+      if (in_body) owner->next.push_back({c, shape, FrameInBody(*owner, *c, shape)});
+      continue;
+    }
+    SyncLoose(*c, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
+  }
+
+  for (const auto& body : bodies_) {
+    BodyActor& b = *body;
+    bool same = !b.dirty && b.next.size() == b.colliders.size();
+    for (size_t i = 0; same && i < b.next.size(); ++i) {
+      same = b.next[i].collider == b.colliders[i] && b.next[i].shape == b.shapes[i] &&
+             b.next[i].frame == b.frames[i];
+    }
+    if (!same) RebuildBody(b);
+
+    std::uint32_t layers = 0, collides = 0;
+    for (Collider* c : b.colliders) {
+      const int layer = c->gameObject().layer();
+      layers |= 1u << (layer & 31);
+      collides |= CollisionRow(layer);
+    }
+    const bool mixed = layers != 0 && (layers & (layers - 1)) != 0;
+    if (layers != b.layers || collides != b.collides) {
+      b.layers = layers;
+      b.collides = collides;
+      UpdateFilter(b);
+    }
+    b.mixed_layers = mixed;
+  }
+}
+
+void PhysicsWorld::SyncLoose(Collider& collider, const ColliderShape& shape, Actor::Kind kind,
+                             BodyActor* rider) {
+  Actor* actor = collider.actor_ && collider.actor_->kind != Actor::Kind::Body ? collider.actor_ : nullptr;
+  const Transform& t = collider.transform();
+  const Pose pose{t.TransformPoint(shape.center), t.rotation()};
+  if (actor && (actor->kind != kind || actor->shapes[0] != shape)) {
+    DropLoose(*actor);
+    actor = nullptr;
+  }
+  if (!actor) {
+    std::unique_ptr<btCollisionShape> built = collider.BuildShape(shape);
+    if (!built) return;
+    auto record = std::make_unique<Actor>(kind);
+    record->colliders = {&collider};
+    record->shapes = {shape};
+    record->shape = std::move(built);
+    record->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* object = record->object.get();
+    object->setCollisionShape(record->shape.get());
+    object->setUserPointer(record.get());
+    object->setWorldTransform(pose.bt());
+    if (kind == Actor::Kind::Trigger) {
+      // Always awake, so its overlaps are tested even against sleeping bodies; never a contact response.
+      object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      object->forceActivationState(ISLAND_SLEEPING);
+    }
+    record->pose = pose;
+    collider.actor_ = record.get();
+    collider.part_ = 0;
+    actor = record.get();
+    loose_.push_back(std::move(record));
+  } else if (!(pose == actor->pose)) {
+    actor->object->setWorldTransform(pose.bt());
+    actor->pose = pose;
+    if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
+  }
+  actor->object->setFriction(Sanitized(collider.friction, 0));
+  actor->object->setRestitution(std::clamp(Sanitized(collider.bounciness, 0), 0.0f, 1.0f));
+
+  const int layer = collider.gameObject().layer();
+  const std::uint32_t layers = 1u << (layer & 31);
+  const std::uint32_t collides = CollisionRow(layer);
+  const bool repair = layers != actor->layers || collides != actor->collides || rider != actor->rider;
+  actor->layers = layers;
+  actor->collides = collides;
+  actor->rider = rider;
+  if (!actor->in_world) {
+    AddToWorld(*actor);
+  } else if (repair) {
+    UpdateFilter(*actor);
+  }
+}
+
+void PhysicsWorld::RebuildBody(BodyActor& actor) {
+  DetachJoints(actor);
+  const Pose pose = actor.SimulatedPose();
+  RemoveFromWorld(actor);
+
+  for (Collider* c : actor.colliders) {
+    if (c && c->actor_ == &actor) c->actor_ = nullptr;
+  }
+  std::vector<std::unique_ptr<btCollisionShape>> parts;
+  actor.colliders.clear();
+  actor.shapes.clear();
+  actor.frames.clear();
+  for (const BodyActor::Part& part : actor.next) {
+    std::unique_ptr<btCollisionShape> shape = part.collider->BuildShape(part.shape);
+    if (!shape) continue;
+    part.collider->actor_ = &actor;
+    part.collider->part_ = static_cast<int>(actor.colliders.size());
+    actor.colliders.push_back(part.collider);
+    actor.shapes.push_back(part.shape);
+    actor.frames.push_back(part.frame);
+    parts.push_back(std::move(shape));
+  }
+
+  // The mass spreads over the colliders by volume (a uniform density); the principal axes of the result
+  // give the centre-of-mass frame, and the inertia per kilogram.
+  btTransform principal = btTransform::getIdentity();
+  btVector3 inertia(0.1f, 0.1f, 0.1f);
+  auto compound = std::make_unique<btCompoundShape>();
+  if (!parts.empty()) {
+    btCompoundShape placed(false);
+    std::vector<btScalar> shares;
+    float total = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      placed.addChildShape(actor.frames[i].bt(), parts[i].get());
+      shares.push_back(Volume(actor.shapes[i]));
+      total += shares.back();
+    }
+    for (btScalar& s : shares)
+      s = total > 0 ? s / total : btScalar(1) / static_cast<btScalar>(shares.size());
+    placed.calculatePrincipalAxisTransform(shares.data(), principal, inertia);
+    const btTransform undo = principal.inverse();
+    for (size_t i = 0; i < parts.size(); ++i)
+      compound->addChildShape(undo * actor.frames[i].bt(), parts[i].get());
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    inertia[axis] = std::max(inertia[axis], btScalar(1e-6f));
+
+  btRigidBody* rigid = actor.rigid();
+  rigid->setCollisionShape(compound.get());
+  actor.shape = std::move(compound);  // the old compound goes only now that the body no longer uses it
+  actor.parts = std::move(parts);
+  actor.com = principal;
+  actor.inertia = FromBt(inertia);
+  const btTransform placed_at = pose.bt() * principal;
+  rigid->setWorldTransform(placed_at);
+  rigid->setInterpolationWorldTransform(placed_at);
+  actor.applied.mass = -1;  // mass properties again, with the new inertia
+  ++actor.generation;
+  actor.dirty = false;
+  SyncBodySettings(actor, 0);
+  AddToWorld(actor);
+  rigid->activate(true);
+}
+
+void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
+  Rigidbody& body = *actor.body;
+  btRigidBody* rigid = actor.rigid();
+  physics::BodySettings s;
+  s.mass = body.mass;
+  if (!(std::isfinite(s.mass) && s.mass > 0)) {
+    if (!actor.warned_mass) {
+      Debug::LogWarning("Rigidbody on \"" + body.gameObject().name() +
+                        "\": mass must be above 0; using 1e-07");
+      actor.warned_mass = true;
+    }
+    s.mass = 1e-7f;
+  }
+  s.mass = std::min(s.mass, 1e9f);
+  s.kinematic = body.isKinematic;
+  s.gravity = body.useGravity && !body.isKinematic;
+  s.gravity_vector = Physics::gravity();
+  if (dt > 0) {
+    s.linear_damping = BulletDamping(body.drag, dt);
+    s.angular_damping = BulletDamping(body.angularDrag, dt);
+  } else {
+    s.linear_damping = actor.applied.linear_damping;
+    s.angular_damping = actor.applied.angular_damping;
+  }
+  s.constraints = static_cast<int>(body.constraints);
+  const Collider* surface = actor.colliders.empty() ? nullptr : actor.colliders[0];
+  s.friction = surface ? Sanitized(surface->friction, 0) : 0.6f;
+  s.bounciness = surface ? std::clamp(Sanitized(surface->bounciness, 0), 0.0f, 1.0f) : 0.0f;
+  const physics::BodySettings& a = actor.applied;
+  if (s == a) return;
+
+  const bool switch_kind = s.kinematic != a.kinematic || a.mass < 0;
+  const bool readd = switch_kind && actor.in_world;
+  if (readd) RemoveFromWorld(actor);
+  if (s.mass != a.mass || switch_kind) {
+    if (s.kinematic) {
+      rigid->setMassProps(0, btVector3(0, 0, 0));
+      // setMassProps marks a massless body static; a kinematic one is moved, so it is not.
+      rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+      rigid->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rigid->setCollisionFlags(rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      rigid->setMassProps(s.mass, ToBt(actor.inertia * s.mass));
+      if (switch_kind) rigid->forceActivationState(ACTIVE_TAG);
+    }
+    rigid->updateInertiaTensor();
+    rigid->activate(true);
+  }
+  if (s.gravity != a.gravity || s.gravity_vector != a.gravity_vector || s.mass != a.mass || switch_kind) {
+    rigid->setGravity(s.gravity ? ToBt(s.gravity_vector) : btVector3(0, 0, 0));
+    if (s.gravity && s.gravity_vector != a.gravity_vector) rigid->activate(true);
+  }
+  if (s.linear_damping >= 0 &&
+      (s.linear_damping != a.linear_damping || s.angular_damping != a.angular_damping)) {
+    rigid->setDamping(s.linear_damping, std::max(0.0f, s.angular_damping));
+  }
+  if (s.constraints != a.constraints) {
+    const RigidbodyConstraints c = body.constraints;
+    using C = RigidbodyConstraints;
+    rigid->setLinearFactor(btVector3(HasFlag(c, C::FreezePositionX) ? 0 : 1,
+                                     HasFlag(c, C::FreezePositionY) ? 0 : 1,
+                                     HasFlag(c, C::FreezePositionZ) ? 0 : 1));
+    rigid->setAngularFactor(btVector3(HasFlag(c, C::FreezeRotationX) ? 0 : 1,
+                                      HasFlag(c, C::FreezeRotationY) ? 0 : 1,
+                                      HasFlag(c, C::FreezeRotationZ) ? 0 : 1));
+    rigid->setLinearVelocity(rigid->getLinearVelocity() * rigid->getLinearFactor());
+    rigid->setAngularVelocity(rigid->getAngularVelocity() * rigid->getAngularFactor());
+  }
+  rigid->setFriction(s.friction);
+  rigid->setRestitution(s.bounciness);
+  actor.applied = s;
+  if (readd) AddToWorld(actor);
+}
+
+void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
+  Transform& t = actor.body->transform();
+  const Pose now{t.position(), t.rotation()};
+  std::optional<Pose> target;
+  if (!actor.seen || !(now == *actor.seen)) target = now;
+  if (actor.move_position || actor.move_rotation) {
+    Pose moved = target.value_or(actor.SimulatedPose());
+    if (actor.move_position) moved.position = *actor.move_position;
+    if (actor.move_rotation) moved.rotation = *actor.move_rotation;
+    actor.move_position.reset();
+    actor.move_rotation.reset();
+    target = moved;
+  }
+  actor.seen = now;
+
+  btRigidBody* rigid = actor.rigid();
+  const bool kinematic = rigid->isKinematicObject();
+  if (target) {
+    const btTransform placed = target->bt() * actor.com;
+    rigid->setWorldTransform(placed);
+    if (!kinematic) {
+      rigid->setInterpolationWorldTransform(placed);
+      actor.previous = actor.last = *target;
+      rigid->activate(true);
+    }
+    if (actor.in_world) dynamics().updateSingleAabb(rigid);
+  }
+  if (kinematic && dt > 0) {
+    // A kinematic body travels during the step, from where the last step left it to its target, as a
+    // velocity (which is what pushes bodies and drives joints); Bullet leaves kinematic bodies where they
+    // are, so the step starts it at the beginning of its move and puts it at the end afterwards (Step).
+    const btTransform to = rigid->getWorldTransform();
+    const btTransform from = actor.step_start ? actor.step_start->bt() * actor.com : to;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
+    rigid->setLinearVelocity(linear);
+    rigid->setAngularVelocity(angular);
+    rigid->setWorldTransform(from);
+    rigid->setInterpolationWorldTransform(from);
+    actor.kinematic_target = to;
+  }
+}
+
+}  // namespace engine

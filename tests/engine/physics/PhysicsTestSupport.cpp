@@ -1,0 +1,9 @@
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace physicstest {
+
+TIPTOE_REFLECT(ContactRecorder, engine::Behaviour) {
+  t.field("label", &ContactRecorder::label);
+}
+
+}  // namespace physicstest
