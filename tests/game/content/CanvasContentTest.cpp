@@ -11,6 +11,9 @@
 
 #include "common/ReferenceCollector.h"
 #include "common/TransformHelper.h"
+#include "core/LeadData.h"
+#include "core/LevelData.h"
+#include "core/LevelMgr.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Window.h"
@@ -277,6 +280,29 @@ TEST(GameSceneContent, TheMainCameraLooksDownOnTheWholeRoomAndCarriesTheVictoryE
   ASSERT_NE(light, nullptr);
   EXPECT_NE(light->gameObject().GetComponent<engine::Light>(), nullptr);
   engine::World::Reset();
+}
+
+// The tutorial panel shows each step's portrait and text, and the first level teaches the drag.
+TEST(GameSceneContent, EveryTutorialStepHasAPortraitAndAText) {
+  const engine::Transform* holder = SceneTemplate().transform().Find("LevelMgr");
+  ASSERT_NE(holder, nullptr);
+  const LevelMgr* levels = holder->gameObject().GetComponent<LevelMgr>();
+  ASSERT_NE(levels, nullptr);
+  ASSERT_FALSE(levels->levelDatas.empty());
+  for (const auto& level : levels->levelDatas) {
+    ASSERT_TRUE(level);
+    SCOPED_TRACE(level->name());
+    if (!level->leadData) continue;
+    for (const auto* list : {&level->leadData->GameStart, &level->leadData->GameOver}) {
+      for (const LeadDataBase& step : *list) {
+        EXPECT_TRUE(step.Human) << step.Text;
+        EXPECT_FALSE(step.Text.empty());
+      }
+    }
+  }
+  const LevelData& first = *levels->levelDatas.front();
+  ASSERT_TRUE(first.leadData);
+  EXPECT_FALSE(first.leadData->GameStart.empty()) << "the hand of the first level shows once these end";
 }
 
 }  // namespace
