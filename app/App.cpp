@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UI.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
@@ -58,6 +59,7 @@ void WireDriverHooks(automation::Hooks& hooks) {
     return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
   };
   hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
+    if (std::optional<engine::Vector2> on_canvas = engine::UI::ScreenPosition(object)) return on_canvas;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
     const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
@@ -127,6 +129,9 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
+  engine::UI::Install();
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
