@@ -133,6 +133,8 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
   engine::UI::Install();
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
