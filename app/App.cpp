@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "app/automation/AutomationHost.h"
@@ -12,6 +13,8 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
@@ -22,10 +25,14 @@
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/scene/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UI.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
@@ -58,6 +65,10 @@ void WireDriverHooks(automation::Hooks& hooks) {
     return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
   };
   hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&object.transform())) {
+      engine::UI::SyncLayout();
+      return engine::RectLayout::ScreenCenter(*rect);
+    }
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
     const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
@@ -127,6 +138,16 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  engine::UI::Install();
+  engine::Physics::Install();
+  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
+  // presses meant for what lies in them.
+  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
+    return hit ? hit->collider : nullptr;
+  });
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
