@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 
+#include "app/DesktopAdOverlay.h"
 #include "app/automation/AutomationHost.h"
 #include "app/automation/Driver.h"
 #include "app/automation/Server.h"
@@ -12,6 +14,8 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
@@ -22,10 +26,13 @@
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/scene/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UI.h"
+#include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
@@ -58,6 +65,7 @@ void WireDriverHooks(automation::Hooks& hooks) {
     return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
   };
   hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
+    if (auto ui = engine::UI::ScreenPosition(object)) return ui;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
     const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
@@ -105,6 +113,8 @@ void CheckContent() {
     throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
   for (const engine::SceneEntry& scene : settings.scenes)
     engine::Assets::Load<engine::Prefab>(scene.path);
+  ZkAdParams::CheckProfiles();
+  LabelServer::Load();
 }
 
 int RunApp(const Options& options) {
@@ -127,6 +137,18 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
+  engine::UI::Install();
+  engine::Physics::Install();
+  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
+  // presses meant for what lies in them.
+  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
+    return hit ? hit->collider : nullptr;
+  });
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
@@ -139,7 +161,12 @@ int RunApp(const Options& options) {
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;
-    engine::HostBridge::SetCurrent(std::make_unique<engine::DesktopHost>(host));
+    auto desktop = std::make_unique<engine::DesktopHost>(host);
+    // A person plays the windowed game: the adverts show as overlays they can close or watch.
+    if (!engine::Application::isHeadless() && !options.automation && !options.automation_port) {
+      desktop->SetOverlay(std::make_shared<DesktopAdOverlay>());
+    }
+    engine::HostBridge::SetCurrent(std::move(desktop));
     engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
   } catch (const engine::ContentError& e) {
     std::cerr << "tiptoe: " << e.what() << "\n";
