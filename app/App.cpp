@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "app/DesktopAdOverlay.h"
@@ -136,11 +137,16 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
   engine::UI::Install();
   engine::Physics::Install();
-  // A press that hits no UI goes to the collider under the pointer.
+  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
+  // presses meant for what lies in them.
   engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
-    const auto hit = engine::Physics::Raycast(ray.origin, ray.direction);
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
     return hit ? hit->collider : nullptr;
   });
 
