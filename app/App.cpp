@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "app/DesktopAdOverlay.h"
@@ -13,6 +14,8 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
@@ -27,6 +30,7 @@
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 #include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
@@ -133,7 +137,18 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
   engine::UI::Install();
+  engine::Physics::Install();
+  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
+  // presses meant for what lies in them.
+  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
+    return hit ? hit->collider : nullptr;
+  });
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {

@@ -1,5 +1,17 @@
 #include "play/Drag.h"
 
+#include "core/DragStartEvent.h"
+#include "core/EventMgr.h"
+#include "core/GameMgr.h"
+#include "core/SettingMgr.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/time/Tween.h"
+#include "engine/ui/EventSystem.h"
+
 TIPTOE_REFLECT(Drag, engine::Behaviour) {
   t.field("groundLayer", &Drag::groundLayer);
   t.field("movePos", &Drag::movePos);
@@ -12,21 +24,148 @@ TIPTOE_REFLECT(Drag, engine::Behaviour) {
   t.field("target", &Drag::target);
   t.field("joint", &Drag::joint);
   t.field("MaxDistance", &Drag::MaxDistance);
+  t.method("Press", [](Drag& d, engine::Vector2 screen) { d.Press(screen); });
+  t.method("DragTo", [](Drag& d, engine::Vector2 screen) { d.DragTo(screen); });
+  t.method("Release", &Drag::Release);
 }
 
-void Drag::Press(const engine::Vector2&) {}
-void Drag::DragTo(const engine::Vector2&) {}
-void Drag::Release() {}
-void Drag::Awake() {}
-void Drag::OnEnable() {}
-void Drag::Update() {}
-void Drag::OnWorldPointerDown(const engine::WorldPointerEvent&) {}
-void Drag::OnWorldPointerHold(const engine::WorldPointerEvent&) {}
-void Drag::OnWorldPointerUp(const engine::WorldPointerEvent&) {}
+namespace {
+constexpr float kRayLength = 10.0f;
+constexpr float kLiftHeight = 0.3f;
+constexpr float kLiftTime = 0.3f;
+// dragDis is the pointer's floor movement weighted by this.
+constexpr float kNoisePerUnit = 2.5f;
+constexpr float kHeldAlpha = 1.0f;
+constexpr float kReleasedAlpha = 0.5f;
+constexpr int kFirstLevel = 1;
+
+int CurrentLevel() {
+  const engine::Ref<SettingData>& data = SettingMgr::Instance().Data;
+  return data ? data->Level : 0;
+}
+}  // namespace
+
+void Drag::Awake() {
+  joint = gameObject().GetComponent<engine::ConfigurableJoint>();
+  if (joint) target = joint->connectedBody;
+  nomalScale = transform().localScale();
+  groundLayer = engine::ProjectSettings::Get().NameToLayer("Ground");
+  if (auto* renderer = gameObject().GetComponent<engine::Renderer>()) mat = &renderer->material();
+}
+
+void Drag::OnEnable() {
+  if (target) transform().set_position(target->transform().position());
+  if (joint) joint->connectedBody = nullptr;
+}
+
 bool Drag::IsHeld() const {
-  return false;
+  return GameMgr::Instance().dragObj.get() == this;
 }
-bool Drag::FloorPoint(const engine::Vector2&, engine::Vector3&) const {
-  return false;
+
+void Drag::Update() {
+  if (IsHeld()) return;
+  if (target) {
+    transform().SetPositionAndRotation(target->transform().position(), target->transform().rotation());
+  }
+  const float step = Speed * engine::Time::deltaTime();
+  engine::Vector3 scale = transform().localScale();
+  if (isbig) {
+    scale += engine::Vector3(step);
+    if (scale.x >= nomalScale.x * maxScale) isbig = false;
+  } else {
+    scale -= engine::Vector3(step);
+    if (scale.x <= nomalScale.x * minScale) isbig = true;
+  }
+  transform().set_localScale(scale);
 }
-void Drag::SetAlpha(float) {}
+
+bool Drag::FloorPoint(const engine::Vector2& screen, engine::Vector3& point) const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera || groundLayer < 0) return false;
+  const engine::Ray ray = camera->ScreenPointToRay(screen);
+  auto hit = engine::Physics::Raycast(ray.origin, ray.direction, kRayLength, 1 << groundLayer);
+  if (!hit) return false;
+  point = hit->point;
+  return true;
+}
+
+void Drag::SetAlpha(float alpha) {
+  if (mat) mat->color.a = alpha;
+}
+
+void Drag::Press(const engine::Vector2& screen) {
+  PressBy(kMousePointer, screen);
+}
+
+void Drag::PressBy(int pointer, const engine::Vector2& screen) {
+  GameMgr& game = GameMgr::Instance();
+  if (engine::EventSystem::IsPointerOverGameObject(pointer) || game.IsGameOver) return;
+  if (CurrentLevel() == kFirstLevel) EventMgr::Instance().Fire(DragStartEvent::EventId, DragStartEvent());
+  if (game.dragObj) return;
+  if (joint) joint->connectedBody = target;
+  game.dragObj = this;
+  pointer_ = pointer;
+  game.SetDragsActive(false);
+  SetAlpha(kHeldAlpha);
+  engine::Vector3 point;
+  if (FloorPoint(screen, point)) movePos = point;
+  engine::Tween::LocalMoveY(transform(), kLiftHeight, kLiftTime);
+}
+
+void Drag::DragTo(const engine::Vector2& screen) {
+  DragBy(kMousePointer, screen);
+}
+
+void Drag::DragBy(int pointer, const engine::Vector2& screen) {
+  GameMgr& game = GameMgr::Instance();
+  if (engine::EventSystem::IsPointerOverGameObject(pointer) || game.IsGameOver) {
+    Release();
+    return;
+  }
+  if (!IsHeld()) return;
+  engine::Vector3 point;
+  if (!FloorPoint(screen, point)) return;
+  const float moved = glm::distance(point, movePos);
+  const engine::Vector3 delta(point.x - movePos.x, 0, point.z - movePos.z);
+  const engine::Vector3 position = transform().position();
+  // The anchor is the body part's parent node: the limb may not be torn far from the body.
+  const engine::Transform* anchor = target ? target->transform().parent() : nullptr;
+  if (!anchor && target) anchor = &target->transform();
+  const float reach = anchor ? glm::distance(position + delta, anchor->position()) : 0.0f;
+  float factor = 1.0f;
+  if (reach > MaxDistance * 1.2f) {
+    factor = 0.1f;
+  } else if (reach > MaxDistance) {
+    factor = 0.5f;
+  }
+  transform().set_position(position + delta * factor);
+  game.dragDis = moved * kNoisePerUnit * factor;
+  movePos = point;
+}
+
+void Drag::Release() {
+  GameMgr& game = GameMgr::Instance();
+  if (!IsHeld()) return;
+  if (joint) joint->connectedBody = nullptr;
+  game.SetDragsActive(true);
+  SetAlpha(kReleasedAlpha);
+  game.dragObj = nullptr;
+  game.dragDis = 0;
+  pointer_ = kNoPointer;
+  // A lift still under way would otherwise keep raising the released handle over its body part.
+  engine::Tween::Kill(transform());
+}
+
+void Drag::OnWorldPointerDown(const engine::WorldPointerEvent& e) {
+  PressBy(e.pointerId, e.position);
+}
+
+// Only the pointer whose press took the handle drags and releases it: a second finger on the held handle
+// neither moves it nor lets it go.
+void Drag::OnWorldPointerHold(const engine::WorldPointerEvent& e) {
+  if (e.pointerId == pointer_) DragBy(e.pointerId, e.position);
+}
+
+void Drag::OnWorldPointerUp(const engine::WorldPointerEvent& e) {
+  if (e.pointerId == pointer_) Release();
+}

@@ -42,8 +42,8 @@ class Drag : public engine::Behaviour, public engine::IWorldPointerHandler {
   // How far the handle may get from the anchor (target's parent node) before its movement is damped.
   float MaxDistance = 0.5f;
 
-  // The three pointer steps, at a screen point (pixels, origin bottom-left). The event-system callbacks
-  // below call them; tests and tools may too.
+  // The three pointer steps for the mouse, at a screen point (pixels, origin bottom-left). The
+  // event-system callbacks below run the same steps for the pointer of their event.
   void Press(const engine::Vector2& screen);
   void DragTo(const engine::Vector2& screen);
   void Release();
@@ -62,6 +62,11 @@ class Drag : public engine::Behaviour, public engine::IWorldPointerHandler {
   // The floor point under the screen point, within the 10-unit ray.
   bool FloorPoint(const engine::Vector2& screen, engine::Vector3& point) const;
   void SetAlpha(float alpha);
+  void PressBy(int pointer, const engine::Vector2& screen);
+  void DragBy(int pointer, const engine::Vector2& screen);
+
+  // The mouse is pointer 0 (EventSystem.h).
+  static constexpr int kMousePointer = 0;
 
   static constexpr int kNoPointer = -1000;
   int pointer_ = kNoPointer;  // the pointer whose press made this handle the held one

@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
@@ -46,8 +47,11 @@ class PropBase : public engine::Behaviour, public engine::CollisionListener {
   void Awake() override;
   // Before the first frame: the sleep marker turns towards the main camera.
   void Start() override;
-  // First contact of a collision: the contact dispatch.
+  // First contact of a collision: hands the other object and its body to Contact.
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // The contact dispatch, ignored while play is not running: "Player" → PlayerTigger, "Ground" →
+  // GroundTigger, any other layer nothing. `body` is the other object's rigid body (or null).
+  virtual void Contact(engine::GameObject* other, engine::Rigidbody* body);
   virtual void PlayerTigger();
   virtual void GroundTigger();
   // Adds `Value` to the noise meter; records this prop as the one that filled it.
@@ -57,8 +61,6 @@ class PropBase : public engine::Behaviour, public engine::CollisionListener {
   void OnDestroy() override;
 
  protected:
-  // Name + text, the way every prop writes its log lines.
-  void LogSelf(const char* text) const;
   // Raises a WakeUpEvent from this prop's object one second from now (game time; dropped by a reset).
   void WakeOthersLater();
   // Adds `amount` to the meter and records this prop's name when the meter is then full.
