@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/DesktopAdOverlay.h"
 #include "app/automation/AutomationHost.h"
 #include "app/automation/Driver.h"
 #include "app/automation/Server.h"
@@ -27,12 +28,11 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/ui/UI.h"
+#include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
@@ -65,10 +65,7 @@ void WireDriverHooks(automation::Hooks& hooks) {
     return std::optional<glm::ivec2>(glm::ivec2(engine::Screen::width(), engine::Screen::height()));
   };
   hooks.screen_position = [](engine::GameObject& object) -> std::optional<engine::Vector2> {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&object.transform())) {
-      engine::UI::SyncLayout();
-      return engine::RectLayout::ScreenCenter(*rect);
-    }
+    if (auto ui = engine::UI::ScreenPosition(object)) return ui;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return std::nullopt;
     const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
@@ -116,6 +113,8 @@ void CheckContent() {
     throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
   for (const engine::SceneEntry& scene : settings.scenes)
     engine::Assets::Load<engine::Prefab>(scene.path);
+  ZkAdParams::CheckProfiles();
+  LabelServer::Load();
 }
 
 int RunApp(const Options& options) {
@@ -138,6 +137,8 @@ int RunApp(const Options& options) {
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
   engine::Audio::Install(engine::Application::isHeadless());
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
   engine::UI::Install();
   engine::Physics::Install();
   // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
@@ -160,7 +161,12 @@ int RunApp(const Options& options) {
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;
-    engine::HostBridge::SetCurrent(std::make_unique<engine::DesktopHost>(host));
+    auto desktop = std::make_unique<engine::DesktopHost>(host);
+    // A person plays the windowed game: the adverts show as overlays they can close or watch.
+    if (!engine::Application::isHeadless() && !options.automation && !options.automation_port) {
+      desktop->SetOverlay(std::make_shared<DesktopAdOverlay>());
+    }
+    engine::HostBridge::SetCurrent(std::move(desktop));
     engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
   } catch (const engine::ContentError& e) {
     std::cerr << "tiptoe: " << e.what() << "\n";

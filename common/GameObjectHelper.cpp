@@ -1,6 +1,8 @@
 #include "common/GameObjectHelper.h"
 
 #include "engine/assets/ProjectSettings.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
@@ -25,4 +27,26 @@ void GameObjectHelper::ChangeObjectAndChildrenLayer(engine::GameObject& object, 
   for (engine::Transform* node : s_CachedTransforms)
     node->gameObject().set_layer(settings.NameToLayer(layer));
   s_CachedTransforms.clear();
+}
+
+void GameObjectHelper::RemoveParticalTimeScale(engine::GameObject& object) {
+  for (engine::ParticleSystem* ps : object.GetComponentsInChildren<engine::ParticleSystem>())
+    ps->useUnscaledTime = true;
+}
+
+void GameObjectHelper::ReplayParticalTimeScale(engine::GameObject& object) {
+  for (engine::ParticleSystem* ps : object.GetComponentsInChildren<engine::ParticleSystem>())
+    ps->Play(true);
+}
+
+void GameObjectHelper::RemoveAnimatorTimeScale(engine::GameObject& object) {
+  for (engine::Animator* animator : object.GetComponentsInChildren<engine::Animator>()) {
+    animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  }
+}
+
+void GameObjectHelper::RePlayAnimatorTimeScale(engine::GameObject& object) {
+  for (engine::Animator* animator : object.GetComponentsInChildren<engine::Animator>()) {
+    animator->Play(0, -1, engine::Animator::kKeepTime);
+  }
 }

@@ -5,8 +5,8 @@
 // once warm; the list is empty again when the call returns, and the call must not be started from inside
 // another one.
 //
-// Not here yet: the particle-emitter and animation-controller time-scale switches (they arrive with the
-// rendering module).
+// The time-scale switches act on the object's active hierarchy only: particle emitters and animation
+// controllers on inactive objects are left alone.
 #pragma once
 
 #include <string>
@@ -31,6 +31,16 @@ class GameObjectHelper {
   // The same with the layer named in the project settings; an unknown name gives each object layer -1,
   // as the engine's own layer lookup answers.
   static void ChangeObjectAndChildrenLayer(engine::GameObject& object, const std::string& layer);
+
+  // Every particle emitter in the active hierarchy runs on unscaled time (keeps playing at time scale 0).
+  static void RemoveParticalTimeScale(engine::GameObject& object);
+  // Every particle emitter in the active hierarchy plays (with its children); its time setting stays.
+  static void ReplayParticalTimeScale(engine::GameObject& object);
+  // Every animation controller in the active hierarchy updates on unscaled time.
+  static void RemoveAnimatorTimeScale(engine::GameObject& object);
+  // Every animation controller in the active hierarchy plays its current state on all layers, keeping
+  // the normalised time; its update mode stays.
+  static void RePlayAnimatorTimeScale(engine::GameObject& object);
 
   // Scratch list of ChangeObjectAndChildrenLayer; empty between calls.
   static inline std::vector<engine::Transform*> s_CachedTransforms;

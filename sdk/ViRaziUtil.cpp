@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "sdk/ViRaziUtilLoader.h"
 #include "sdk/ZkUtil.h"
 
 TIPTOE_REFLECT(ViRaziUtil, void) {
@@ -11,6 +12,30 @@ TIPTOE_REFLECT(ViRaziUtil, void) {
   t.field("_selfValue", &ViRaziUtil::_selfValue);
   t.method("gGB", &ViRaziUtil::gGB);
   t.method("gGN", &ViRaziUtil::gGN);
+  t.method("initLabel", &ViRaziUtil::initLabel);
+  t.method("reGetLabelConfig", &ViRaziUtil::reGetLabelConfig);
+}
+
+ViRaziUtil::ViRaziUtil() = default;
+ViRaziUtil::~ViRaziUtil() = default;
+
+ViRaziUtilLoader& ViRaziUtil::Loader() {
+  if (!loader_) {
+    loader_ = ViRaziUtilLoader::Create(this);
+    loader_->SetTableListener([this](const LabelSwitchTable& table) {
+      SetSwitches(table.switches);
+      SetValues(table.values);
+    });
+  }
+  return *loader_;
+}
+
+void ViRaziUtil::initLabel(const std::string& labelName) {
+  Loader().initLabel(labelName);
+}
+
+void ViRaziUtil::reGetLabelConfig() {
+  Loader().reGetLabelConfig();
 }
 
 ViRaziUtil& ViRaziUtil::Instance() {

@@ -19,6 +19,8 @@
 #include "engine/reflect/Class.h"
 #include "engine/scene/Object.h"
 
+class ViRaziUtilLoader;
+
 class ViRaziUtil : public engine::Object {
   TIPTOE_CLASS(ViRaziUtil)
 
@@ -35,6 +37,11 @@ class ViRaziUtil : public engine::Object {
   void SetSwitches(std::map<std::string, int> switches);
   void SetValues(std::map<std::string, std::string> values);
 
+  // Starts the download of the label configuration `labelName` (and the region lookup); the answers
+  // arrive over the next frames and replace the switches and settings.
+  void initLabel(const std::string& labelName);
+  void reGetLabelConfig();
+
   // The switch set in force and the settings, as last handed over.
   std::map<std::string, int> _switches;
   std::map<std::string, std::string> _selfValue;
@@ -43,5 +50,11 @@ class ViRaziUtil : public engine::Object {
   static inline std::unique_ptr<ViRaziUtil> s_instance;
 
  private:
-  ViRaziUtil() = default;
+  ViRaziUtil();
+  ~ViRaziUtil() override;
+  friend struct std::default_delete<ViRaziUtil>;
+  // The download, made on first use.
+  ViRaziUtilLoader& Loader();
+
+  std::unique_ptr<ViRaziUtilLoader> loader_;
 };

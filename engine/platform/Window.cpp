@@ -19,6 +19,7 @@ struct WindowState {
   SDL_GLContext context = nullptr;
   bool fullscreen = false;
   bool mouse_down = false;
+  bool forced_driver = false;
   std::string error;
   // SDL finger ids → pointer ids, in the order the fingers went down.
   std::vector<std::pair<SDL_FingerID, int>> fingers;
@@ -50,6 +51,8 @@ bool Fail(const std::string& what) {
   w.context = nullptr;
   w.window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (w.forced_driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  w.forced_driver = false;
   return false;
 }
 
@@ -162,6 +165,7 @@ bool Window::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (!options.video_driver.empty()) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.video_driver.c_str(), SDL_HINT_OVERRIDE);
+    w.forced_driver = true;
     // A video subsystem already running on another driver (a test's dummy one) is restarted.
     const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
     if (current && options.video_driver != current) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -207,6 +211,9 @@ void Window::Close() {
   w.mouse_down = false;
   S().drawable_width = S().drawable_height = 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A driver forced for this window (offscreen) does not stick to the next one.
+  if (w.forced_driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  w.forced_driver = false;
 }
 
 bool Window::isOpen() {

@@ -1,48 +1,36 @@
 #include "engine/render/AnimationClock.h"
 
+#include "engine/time/Time.h"
+
 namespace engine {
 
 namespace {
 
-struct State {
-  AnimationClock::Source source;
-  float unscaled_dt = 1.0f / 60.0f;
-  float time_scale = 1.0f;
-  float fixed_dt = 0.02f;
-};
-
-State& S() {
-  static State state;
-  return state;
+AnimationClock::Source& S() {
+  static AnimationClock::Source source;
+  return source;
 }
 
 }  // namespace
 
 void AnimationClock::SetSource(Source source) {
-  S().source = std::move(source);
+  S() = std::move(source);
 }
 
 void AnimationClock::SetManual(float unscaled_dt, float time_scale, float fixed_dt) {
-  State& s = S();
-  s.source = {};
-  s.unscaled_dt = unscaled_dt;
-  s.time_scale = time_scale;
-  s.fixed_dt = fixed_dt;
+  S() = {[=] { return unscaled_dt * time_scale; }, [=] { return unscaled_dt; }, [=] { return fixed_dt; }};
 }
 
 float AnimationClock::deltaTime() {
-  const State& s = S();
-  return s.source.deltaTime ? s.source.deltaTime() : s.unscaled_dt * s.time_scale;
+  return S().deltaTime ? S().deltaTime() : Time::deltaTime();
 }
 
 float AnimationClock::unscaledDeltaTime() {
-  const State& s = S();
-  return s.source.unscaledDeltaTime ? s.source.unscaledDeltaTime() : s.unscaled_dt;
+  return S().unscaledDeltaTime ? S().unscaledDeltaTime() : Time::unscaledDeltaTime();
 }
 
 float AnimationClock::fixedDeltaTime() {
-  const State& s = S();
-  return s.source.fixedDeltaTime ? s.source.fixedDeltaTime() : s.fixed_dt;
+  return S().fixedDeltaTime ? S().fixedDeltaTime() : Time::fixedDeltaTime();
 }
 
 }  // namespace engine

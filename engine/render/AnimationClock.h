@@ -1,13 +1,12 @@
 // AnimationClock: where particle systems and animators get their frame's time step from.
 //
 // Each component asks for the step that matches its setting — scaled (game time, stops at time scale 0),
-// unscaled (real time) or the fixed physics step — so the clock is the one place that knows the game's
-// time module. Until the app points it elsewhere it runs on its own: every frame advances by a fixed
-// 1/60 s of real time, scaled by its own time scale.
+// unscaled (real time) or the fixed physics step. By default these are the game's Time module's
+// (Time::deltaTime(), unscaledDeltaTime(), fixedDeltaTime()); tests of a component alone may run it on
+// a manual clock instead, and another source can be plugged in:
 //
-//   AnimationClock::SetSource({[] { return Time::deltaTime(); }, [] { return Time::unscaledDeltaTime(); },
-//                              [] { return Time::fixedDeltaTime(); }});
-//   AnimationClock::SetManual(1.0f / 60, /*time_scale=*/0);   // tests: steps of 1/60 s, game time frozen
+//   AnimationClock::SetManual(1.0f / 60, /*time_scale=*/0);   // steps of 1/60 s, game time frozen
+//   AnimationClock::UseTime();                                  // back to the Time module
 #pragma once
 
 #include <functional>
@@ -22,9 +21,11 @@ class AnimationClock {
     std::function<float()> fixedDeltaTime;     // the physics step
   };
 
-  // Points the clock at the game's time module. Empty functions fall back to the manual values.
+  // Another source; an empty function falls back to the Time module.
   static void SetSource(Source source);
-  // Forgets any source: frames of `unscaled_dt` real seconds at `time_scale`, fixed steps of 0.02 s.
+  // The Time module (the default).
+  static void UseTime() { SetSource({}); }
+  // A fixed clock: frames of `unscaled_dt` real seconds at `time_scale`, fixed steps of `fixed_dt`.
   static void SetManual(float unscaled_dt, float time_scale = 1.0f, float fixed_dt = 0.02f);
 
   static float deltaTime();

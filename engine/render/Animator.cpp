@@ -37,7 +37,7 @@ int Animator::StringToHash(const std::string& name) {
   return static_cast<int>(h);
 }
 
-bool Animator::EnsureStarted() {
+bool Animator::EnsureStarted() const {
   const AnimatorController* c = controller.get();
   if (!c) return false;
   if (c == started_with_) return true;
@@ -122,11 +122,14 @@ void Animator::SetNormalizedTime(size_t layer, float normalized) {
 }
 
 void Animator::Play(const std::string& state_name, int layer, float normalized_time) {
-  if (!EnsureStarted()) return;
-  Play(StringToHash(state_name), layer, normalized_time);
+  PlayHash(StringToHash(state_name), layer, normalized_time, "\"" + state_name + "\"");
 }
 
 void Animator::Play(int state_hash, int layer, float normalized_time) {
+  PlayHash(state_hash, layer, normalized_time, "of hash " + std::to_string(state_hash));
+}
+
+void Animator::PlayHash(int state_hash, int layer, float normalized_time, const std::string& label) {
   if (!EnsureStarted()) return;
   const auto& controller_layers = started_with_->layers;
   if (layer >= static_cast<int>(controller_layers.size()) || layer < -1) {
@@ -149,15 +152,14 @@ void Animator::Play(int state_hash, int layer, float normalized_time) {
     }
   }
   if (!found) {
-    Debug::LogWarning("Animator on \"" + gameObject().name() + "\": state could not be found (hash " +
-                      std::to_string(state_hash) + ")");
+    Debug::LogWarning("Animator on \"" + gameObject().name() + "\": no state " + label + " to play");
   }
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
-  const AnimatorController* c = controller.get();
-  if (!c || c != started_with_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return info;
+  if (!EnsureStarted() || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return info;
+  const AnimatorController* c = started_with_;
   const LayerState& s = layers_[static_cast<size_t>(layer)];
   if (s.state < 0) return info;
   const AnimatorState& state = c->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(s.state)];

@@ -90,7 +90,7 @@ class Animator : public Behaviour {
   void Play(int state_hash, int layer = -1, float normalized_time = kKeepTime);
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int layerCount() const { return EnsureStarted() ? static_cast<int>(layers_.size()) : 0; }
 
   // Advances by `dt` seconds of the mode's clock (before speed) — what Update/FixedUpdate do.
   void Step(float dt);
@@ -105,14 +105,16 @@ class Animator : public Behaviour {
     float time = 0;  // seconds into the current state
   };
   // Builds the runtime state from the controller the first time it is needed (or when it changed).
-  bool EnsureStarted();
+  bool EnsureStarted() const;
+  void PlayHash(int state_hash, int layer, float normalized_time, const std::string& label);
   float NormalizedTime(size_t layer) const;
   void SetNormalizedTime(size_t layer, float normalized);
   void Pose();
 
-  const AnimatorController* started_with_ = nullptr;
-  std::vector<LayerState> layers_;
-  std::map<std::string, bool> bools_;
+  // The runtime state follows the controller lazily, also when only read.
+  mutable const AnimatorController* started_with_ = nullptr;
+  mutable std::vector<LayerState> layers_;
+  mutable std::map<std::string, bool> bools_;
   std::map<std::string, bool> triggers_;
   std::optional<std::string> last_trigger_;
 };

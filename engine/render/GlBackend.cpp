@@ -7,78 +7,13 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
 
 namespace {
-
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-uniform mat4 u_mvp;
-uniform mat3 u_normal_matrix;
-out vec3 v_normal;
-out vec2 v_uv;
-void main() {
-  gl_Position = u_mvp * vec4(a_position, 1.0);
-  v_normal = u_normal_matrix * a_normal;
-  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);  // pictures are stored top row first
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_normal;
-in vec2 v_uv;
-uniform vec4 u_color;
-uniform sampler2D u_texture;
-uniform int u_textured;
-uniform int u_lit;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-out vec4 o_color;
-void main() {
-  vec4 c = u_color;
-  if (u_textured == 1) c *= texture(u_texture, v_uv);
-  if (u_lit == 1) {
-    float diffuse = max(dot(normalize(v_normal), -u_light_direction), 0.0);
-    c.rgb *= u_ambient + u_light_color * diffuse;
-  }
-  o_color = c;
-}
-)";
-
-const char* kSpriteVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_matrix;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  gl_Position = u_matrix * vec4(a_position, 1.0);
-  v_uv = a_uv;
-  v_color = a_color;
-}
-)";
-
-const char* kSpriteFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-uniform int u_coverage;
-out vec4 o_color;
-void main() {
-  vec4 t = texture(u_texture, v_uv);
-  if (u_coverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  o_color = v_color * t;
-}
-)";
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -99,6 +34,7 @@ class GlBackend final : public RenderBackend {
   void Draw(const Frame& frame) override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override;
   void Forget(const void* key) override;
+  void Finish() override { gl::Finish(); }
 
  private:
   struct MeshProgram {
@@ -180,9 +116,9 @@ bool GlBackend::Init(std::string& error) {
     error = std::string("the GL ES 3.0 entry point ") + missing + " is missing";
     return false;
   }
-  mesh_.id = Compile(kMeshVertex, kMeshFragment, error);
+  mesh_.id = Compile(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
   if (!mesh_.id) return false;
-  sprite_.id = Compile(kSpriteVertex, kSpriteFragment, error);
+  sprite_.id = Compile(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error);
   if (!sprite_.id) return false;
   auto at = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   mesh_.mvp = at(mesh_.id, "u_mvp");

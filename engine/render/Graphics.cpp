@@ -86,8 +86,11 @@ const Frame& Graphics::RenderFrame() {
   for (Request& r : requests) {
     std::string error;
     const bool ok = Screenshot(r.path, &error);
-    if (!ok) Debug::LogError("screenshot " + r.path + ": " + error);
-    if (r.done) r.done(ok, error);
+    if (r.done) {
+      r.done(ok, error);
+    } else if (!ok) {
+      Debug::LogError("screenshot " + r.path + ": " + error);
+    }
   }
   return s.frame;
 }
@@ -98,6 +101,10 @@ const Frame& Graphics::lastFrame() {
 
 int64_t Graphics::framesRendered() {
   return S().frames;
+}
+
+void Graphics::WaitForGpu() {
+  S().backend->Finish();
 }
 
 bool Graphics::Screenshot(const std::string& path, std::string* error) {

@@ -44,11 +44,14 @@ class Graphics {
   static const Frame& RenderFrame();
   static const Frame& lastFrame();
   static int64_t framesRendered();
+  // Waits until the GPU has finished the frames drawn so far (benchmarks; never needed to draw).
+  static void WaitForGpu();
 
   // Writes the picture of the last RenderFrame to a PNG file. False, with the reason in `error`, when
   // there is no picture (null backend) or the file cannot be written.
   static bool Screenshot(const std::string& path, std::string* error = nullptr);
-  // Takes a screenshot right after the next RenderFrame and reports the outcome to `done`.
+  // Takes a screenshot right after the next RenderFrame and reports the outcome to `done` (without one,
+  // a failure goes to the engine log).
   static void RequestScreenshot(std::string path,
                                 std::function<void(bool ok, const std::string& error)> done = {});
 

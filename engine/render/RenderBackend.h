@@ -21,6 +21,8 @@ class RenderBackend {
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) = 0;
   // The object at `key` (a mesh, a picture) is gone: free what was made from it.
   virtual void Forget(const void* key) { (void)key; }
+  // Blocks until everything drawn so far is finished (measurements only).
+  virtual void Finish() {}
 };
 
 class NullBackend final : public RenderBackend {

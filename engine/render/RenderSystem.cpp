@@ -5,11 +5,21 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/Graphics.h"
+#include "engine/runtime/Loop.h"
 
 namespace engine {
 
 namespace {
 bool g_started = false;
+int g_input_hook = 0;
+int g_render_hook = 0;
+}  // namespace
+
+bool InstallRenderSystem(const RenderSystemOptions& options) {
+  const bool drawing = RenderSystem::Start(options);
+  if (!g_input_hook) g_input_hook = Loop::AddHook(Loop::Stage::Input, &RenderSystem::InputStage);
+  if (!g_render_hook) g_render_hook = Loop::AddHook(Loop::Stage::Render, &RenderSystem::RenderStage);
+  return drawing;
 }
 
 bool RenderSystem::Start(const RenderSystemOptions& options) {
@@ -38,6 +48,9 @@ void RenderSystem::Shutdown() {
   Graphics::Shutdown();
   Window::Close();
   Vibration::Shutdown();
+  if (g_input_hook) Loop::RemoveHook(g_input_hook);
+  if (g_render_hook) Loop::RemoveHook(g_render_hook);
+  g_input_hook = g_render_hook = 0;
   g_started = false;
 }
 

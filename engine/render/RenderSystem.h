@@ -9,13 +9,12 @@
 //   Stage::Input   (step 2)  OS events into Input's queue (with F11 and window close), then
 //                            Input::Update() applies them and the automation driver's injected events;
 //   Stage::Render  (step 9)  Graphics::RenderFrame() and the buffer swap; nothing headless.
-// Particle systems and animators need no hook: they step in their own Update/FixedUpdate on the
-// AnimationClock, which the app points at the game's time module.
+// Particle systems and animators need no hook: they step in their own Update (step 6; FixedUpdate, step
+// 4, for animators in AnimatePhysics mode) on the AnimationClock, which reads the Time module.
 // Tests drive the stages by calling InputStage()/RenderStage() (or Graphics::RenderFrame()) directly.
 #pragma once
 
 #include "engine/platform/Window.h"
-#include "engine/runtime/Loop.h"
 
 namespace engine {
 
@@ -30,17 +29,12 @@ class RenderSystem {
   static bool Start(const RenderSystemOptions& options);
   static void InputStage();
   static void RenderStage();
-  // Drops the GL backend, closes the window and the haptic device.
+  // Drops the GL backend, closes the window and the haptic device, removes the hooks.
   static void Shutdown();
   static bool started();
 };
 
-// Start, plus the two frame hooks.
-inline bool InstallRenderSystem(const RenderSystemOptions& options) {
-  const bool drawing = RenderSystem::Start(options);
-  Loop::AddHook(Loop::Stage::Input, &RenderSystem::InputStage);
-  Loop::AddHook(Loop::Stage::Render, &RenderSystem::RenderStage);
-  return drawing;
-}
+// Start, plus the two frame hooks (once, however often it is called). Returns what Start returns.
+bool InstallRenderSystem(const RenderSystemOptions& options);
 
 }  // namespace engine

@@ -41,10 +41,10 @@ void SkinnedMeshRenderer::SetBlendShapes(std::vector<BlendShapeSpec> specs) {
 
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
   if (mesh == source_) return;
+  // Replaces whatever the primitive and the authored shapes made (a clone receives its template's mesh
+  // this way, sharing it).
   source_ = std::move(mesh);
   source_dirty_ = false;
-  primitive_ = PrimitiveType::None;
-  specs_.clear();
   baked_.reset();
   if (source_) blendShapeWeights.resize(static_cast<size_t>(source_->blendShapeCount()), 0.0f);
 }
@@ -104,7 +104,7 @@ const Mesh* SkinnedMeshRenderer::drawMesh() const {
   std::vector<float> weights(count, 0.0f);
   for (size_t i = 0; i < count && i < blendShapeWeights.size(); ++i)
     weights[i] = Clamp(blendShapeWeights[i]);
-  if (count == 0) return source_.get();
+  if (std::all_of(weights.begin(), weights.end(), [](float w) { return w == 0.0f; })) return source_.get();
   if (baked_ && weights == baked_weights_ && baked_revision_ == source_->revision()) return baked_.get();
 
   if (!baked_) baked_ = source_->Clone();

@@ -7,6 +7,8 @@
 
 #include "common/GameObjectHelper.h"
 #include "engine/reflect/Class.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -242,6 +244,43 @@ TEST_F(TransformHelperTest, ChangeObjectAndChildrenLayerReachesInactiveDescendan
     EXPECT_EQ(go->layer(), 5) << go->name();
   EXPECT_EQ(outside.layer(), 0);
   EXPECT_TRUE(GameObjectHelper::s_CachedTransforms.empty());
+}
+
+TEST_F(TransformHelperTest, LayerByNameUsesTheProjectLayerTable) {
+  GameObject& root = Node("root");
+  GameObject& child = Node("child", &root);
+  GameObjectHelper::ChangeObjectAndChildrenLayer(root, std::string("UI"));
+  EXPECT_EQ(root.layer(), 5);
+  EXPECT_EQ(child.layer(), 5);
+  GameObjectHelper::ChangeObjectAndChildrenLayer(root, std::string("NoSuchLayer"));
+  EXPECT_EQ(child.layer(), -1);
+}
+
+// The time-scale switches reach the active hierarchy only and leave the other setting alone.
+TEST_F(TransformHelperTest, TimeScaleSwitchesReachTheActiveHierarchyOnly) {
+  GameObject& root = Node("fx");
+  auto& shown = Node("shown", &root).AddComponent<engine::ParticleSystem>();
+  GameObject& hidden_object = Node("hidden", &root);
+  auto& hidden = hidden_object.AddComponent<engine::ParticleSystem>();
+  auto& animator = Node("anim", &root).AddComponent<engine::Animator>();
+  auto& hidden_animator = hidden_object.AddComponent<engine::Animator>();
+  hidden_object.SetActive(false);
+
+  GameObjectHelper::RemoveParticalTimeScale(root);
+  GameObjectHelper::RemoveAnimatorTimeScale(root);
+  EXPECT_TRUE(shown.useUnscaledTime);
+  EXPECT_FALSE(hidden.useUnscaledTime);
+  EXPECT_EQ(animator.updateMode, engine::AnimatorUpdateMode::UnscaledTime);
+  EXPECT_EQ(hidden_animator.updateMode, engine::AnimatorUpdateMode::Normal);
+
+  shown.Stop();
+  hidden.Stop();
+  GameObjectHelper::ReplayParticalTimeScale(root);
+  GameObjectHelper::RePlayAnimatorTimeScale(root);
+  EXPECT_TRUE(shown.isPlaying());
+  EXPECT_FALSE(hidden.isPlaying());
+  EXPECT_TRUE(shown.useUnscaledTime) << "replaying does not switch the time back";
+  EXPECT_EQ(animator.updateMode, engine::AnimatorUpdateMode::UnscaledTime);
 }
 
 }  // namespace

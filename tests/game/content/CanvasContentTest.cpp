@@ -11,7 +11,9 @@
 
 #include "common/ReferenceCollector.h"
 #include "common/TransformHelper.h"
+#include "core/EventMgr.h"
 #include "core/LeadData.h"
+#include "core/LeadOverEvent.h"
 #include "core/LevelData.h"
 #include "core/LevelMgr.h"
 #include "engine/assets/Assets.h"
@@ -20,8 +22,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Loop.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -35,6 +39,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
 #include "ui/CommonButton.h"
+#include "ui/HandsLead.h"
 
 namespace {
 
@@ -303,6 +308,44 @@ TEST(GameSceneContent, EveryTutorialStepHasAPortraitAndAText) {
   const LevelData& first = *levels->levelDatas.front();
   ASSERT_TRUE(first.leadData);
   EXPECT_FALSE(first.leadData->GameStart.empty()) << "the hand of the first level shows once these end";
+}
+
+// The tutorial hand a level nests: hidden until the opening tutorial ends, then its fingertip touches the
+// object it is pointed at, as the main camera shows it.
+TEST(GameSceneContent, TheTutorialHandPointsItsFingertipAtItsObject) {
+  engine::World::Reset();
+  engine::UI::Reset();
+  engine::Screen::SetVirtualSize(540, 960);
+  engine::Instantiate(SceneTemplate().transform().Find("Main Camera")->gameObject());
+  GameObject& target = GameObject::Create("Pillow");
+  target.transform().set_position({1.5f, 0.0f, 3.0f});
+  GameObject& hand = engine::Instantiate(*engine::Assets::Load<engine::Prefab>("prefabs/ui/HandsLead.json"));
+  auto* lead = hand.GetComponentInChildren<HandsLead>(true);
+  ASSERT_NE(lead, nullptr);
+  ASSERT_NE(hand.GetComponent<engine::Canvas>(), nullptr) << "the hand is placed in screen pixels";
+  ASSERT_TRUE(lead->Lockimage);
+  auto* picture = lead->Lockimage->gameObject().GetComponent<engine::Image>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->sprite);
+  EXPECT_FALSE(picture->raycastTarget) << "the hand must not catch the drag it points at";
+  lead->LockObj = &target;
+
+  // A frame: the hand hides itself before it, and the layout runs as the event step runs it.
+  engine::Loop::RunFrame(engine::Time::kFixedFrameDelta);
+  engine::UI::SyncLayout();
+  EXPECT_FALSE(picture->gameObject().activeInHierarchy());
+  EXPECT_TRUE(hand.activeSelf()) << "the canvas stays up, so the layout keeps the hand's place";
+  EventMgr::Instance().Fire(LeadOverEvent::EventId, LeadOverEvent());
+  ASSERT_TRUE(picture->gameObject().activeInHierarchy());
+  engine::UI::SyncLayout();
+  const engine::Vector3 aim = engine::Camera::main()->WorldToScreenPoint(target.transform().position());
+  const engine::Rect shown =
+      engine::RectLayout::ScreenRect(static_cast<engine::RectTransform&>(*lead->Lockimage));
+  EXPECT_NEAR(shown.max().y, aim.y, 2.0f) << "the fingertip is the picture's top edge";
+  EXPECT_GT(aim.x, shown.x);
+  EXPECT_LT(aim.x, shown.x + shown.width * 0.6f);
+  engine::World::Reset();
+  engine::UI::Reset();
 }
 
 }  // namespace

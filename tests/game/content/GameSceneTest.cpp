@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "core/GameMgr.h"
+#include "core/NativeMgr.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/sdk/AdsTestSupport.h"
 #include "sdk/ViRaziBehaviour.h"
@@ -118,6 +122,28 @@ TEST_F(GameSceneTest, DeveloperModeShowsBothDeveloperPanelsOverTheTitle) {
   EXPECT_TRUE(ui.LoadingPanel->isOpen);
   // The first screen switch (to the title) closed the setting panel again; the editor panel reopens it.
   EXPECT_FALSE(ui.SettingPanel->isOpen);
+}
+
+// The console lies on the editor panel, so it shows only in developer mode; its button hides and shows it.
+TEST_F(GameSceneTest, TheDeveloperConsoleShowsLogLinesAndItsButtonHidesIt) {
+  GameMgr::developerFlag = true;
+  StartGame();
+  NativeMgr& console = NativeMgr::Instance();
+  ASSERT_TRUE(console.log);
+  ASSERT_TRUE(console.btn);
+  engine::Transform* panel = console.log->transform().parent()->parent();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parent(), UIMgr::Instance().EditorPanel->transform.get())
+      << "else it shows in every build";
+  EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+
+  engine::Debug::Log("控制台测试");
+  EXPECT_NE(console.log->text.find("<color=#FFFFFF>控制台测试</color>"), std::string::npos);
+  console.btn->Press();
+  EXPECT_FALSE(panel->gameObject().activeSelf());
+  EXPECT_TRUE(console.btn->gameObject().activeInHierarchy()) << "the button must stay to bring it back";
+  console.btn->Press();
+  EXPECT_TRUE(panel->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -151,7 +151,6 @@ void SpineTest::BuildScene(const SceneOptions& options) {
   ui_holder.AddComponent<UIMgr>().canvas = canvas_->GetComponent<engine::Canvas>();
   ui_holder.SetActive(true);  // Awake: the panels are built now
   ActiveProbe::log.clear();
-  ClearLog();
   host().ClearCalls();
 }
 

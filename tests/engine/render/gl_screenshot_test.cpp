@@ -1,0 +1,205 @@
+// Renders through the real GL ES backend into an off-screen context (SDL's "offscreen" driver on Mesa's
+// software rasteriser: no display, no GPU) and checks pixels of the screenshot.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Application.h"
+#include "engine/render/Font.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLayout.h"
+#include "tests/engine/render/GlDriverPin.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine::render_test {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  // (x, y) with y from the bottom, as screen points are.
+  const uint8_t* at(int x, int y) const {
+    return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                 4];
+  }
+};
+
+Picture LoadPng(const std::string& path) {
+  Picture p;
+  int channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 4);
+  if (!data) return p;
+  p.rgba.assign(data, data + static_cast<size_t>(p.width) * p.height * 4);
+  stbi_image_free(data);
+  return p;
+}
+
+class GlScreenshotTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    WindowOptions options;
+    options.video_driver = "offscreen";
+    options.vsync = false;
+    if (!Window::Open(options)) GTEST_SKIP() << "no GL ES context on this machine: " << Window::error();
+    PinGlDriver();
+    if (!Graphics::UseGlBackend()) {
+      Window::Close();
+      GTEST_SKIP() << "the GL ES backend cannot run on this context";
+    }
+    Application::SetHeadless(false);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    shot_ = (std::filesystem::temp_directory_path() /
+             ("tiptoe-" + test + "-" + std::to_string(::getpid()) + ".png"))
+                .string();
+  }
+  void TearDown() override {
+    Graphics::Shutdown();  // before the context goes
+    Window::Close();
+    Application::SetHeadless(true);
+    if (!shot_.empty() && !std::getenv("TIPTOE_KEEP_SCREENSHOTS")) std::filesystem::remove(shot_);
+    RenderTest::TearDown();
+  }
+  std::string shot_;
+};
+
+TEST_F(GlScreenshotTest, LitCubeAndATextLine) {
+  ASSERT_EQ(Screen::width(), 540);
+  ASSERT_EQ(Screen::height(), 960);
+  Camera& cam = MakeCamera({0, 3, -3}, {0, 0, 0});
+  cam.backgroundColor = {0.1f, 0.1f, 0.2f, 1};
+  // Light straight down: the cube's top face is fully lit, its front face gets the ambient only.
+  GameObject& sun = GameObject::Create("Sun");
+  sun.transform().set_eulerAngles({90, 0, 0});
+  sun.AddComponent<Light>().color = {1, 1, 1, 1};
+  RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+
+  Font& font = Font::Default();
+  ASSERT_TRUE(font.hasFaces());
+  TextLayout line(
+      font, 48, RichText::Parse("你好 <color=#00FF00>Tiptoe</color>", Color{}),
+      {.width = 540, .height = 100, .align = TextAlign::MiddleCenter, .wrap = false, .lineSpacing = 1});
+  Graphics::AddScreenPass([&](ScreenDraw& draw) { draw.Text(line, {0, 820}); });
+
+  Graphics::RenderFrame();
+  std::string error;
+  ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+  const Picture pic = LoadPng(shot_);
+  ASSERT_EQ(pic.width, 540);
+  ASSERT_EQ(pic.height, 960);
+
+  // Background.
+  const uint8_t* corner = pic.at(5, 5);
+  EXPECT_NEAR(corner[0], 26, 2);
+  EXPECT_NEAR(corner[1], 26, 2);
+  EXPECT_NEAR(corner[2], 51, 2);
+  EXPECT_EQ(corner[3], 255);
+
+  // The cube's front-top edge is at the screen's centre: the top face above it, the front face below.
+  const uint8_t* top = pic.at(270, 520);
+  const uint8_t* front = pic.at(270, 440);
+  EXPECT_GT(top[0], 240);  // red × (ambient + full light), clamped
+  EXPECT_LT(top[1], 10);
+  EXPECT_NEAR(front[0], 51, 3);  // red × ambient only
+  EXPECT_LT(front[1], 10);
+
+  // The text line: white and green ink inside its box, nothing but background elsewhere around it.
+  int white = 0, green = 0;
+  for (int y = 820; y < 920; ++y) {
+    for (int x = 0; x < 540; ++x) {
+      const uint8_t* p = pic.at(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
+      if (p[1] > 200 && p[0] < 60 && p[2] < 80) ++green;
+    }
+  }
+  EXPECT_GT(white, 200);
+  EXPECT_GT(green, 200);
+  const uint8_t* beside = pic.at(5, 870);
+  EXPECT_NEAR(beside[2], 51, 2);
+}
+
+TEST_F(GlScreenshotTest, TransparentObjectsBlendOverWhatIsBehind) {
+  Camera& cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  // The glass is made first: drawn in creation order, the opaque wall would then cover it.
+  MeshRenderer& glass = MakeShape("Glass", PrimitiveType::Quad, {0, 0, 0}, {1, 0, 0, 0.5f});
+  glass.material().lit = false;
+  MeshRenderer& wall = MakeShape("Wall", PrimitiveType::Quad, {0, 0, 1}, {0, 0, 1, 1});
+  wall.transform().set_localScale({4, 4, 1});
+  wall.material().lit = false;
+  std::string error;
+  Graphics::RequestScreenshot(shot_, [&](bool ok, const std::string& e) { error = ok ? "" : e; });
+  Graphics::RenderFrame();
+  ASSERT_EQ(error, "");
+  const Picture pic = LoadPng(shot_);
+  ASSERT_EQ(pic.width, 540);
+  const uint8_t* both = pic.at(270, 480);
+  EXPECT_NEAR(both[0], 128, 3);
+  EXPECT_NEAR(both[2], 128, 3);
+  const uint8_t* wall_only = pic.at(270, 480 + 200);  // above the glass (1 unit ≈ 166 px here)
+  EXPECT_NEAR(wall_only[0], 0, 2);
+  EXPECT_NEAR(wall_only[2], 255, 2);
+}
+
+TEST_F(GlScreenshotTest, PicturesKeepTheirOrientationOnMeshesAndOnScreen) {
+  // A 2×2 picture: red, green on its top row; blue, white below.
+  Sprite checker;
+  checker.SetPixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  MakeCamera({0, 0, -5}, {0, 0, 0}).backgroundColor = {0, 0, 0, 1};
+  MeshRenderer& quad = MakeShape("Poster", PrimitiveType::Quad, {0, 0, 0});
+  quad.transform().set_localScale({4, 4, 1});
+  quad.material().lit = false;
+  quad.material().texture = &checker;
+  GameObject& fx = GameObject::Create("Sparks");
+  fx.transform().set_position({0, 0, -1});
+  auto& sparks = fx.AddComponent<ParticleSystem>();
+  sparks.startColor = {1, 1, 0, 1};
+  sparks.startSize = 0.3f;
+  sparks.Emit(40);
+  sparks.Simulate(0.1f);
+  Graphics::AddScreenPass([&](ScreenDraw& draw) { draw.Quad({20, 20, 100, 100}, Color{}, &checker); });
+
+  Graphics::RenderFrame();
+  std::string error;
+  ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+  const Picture pic = LoadPng(shot_);
+  ASSERT_EQ(pic.width, 540);
+  const struct {
+    int x, y;
+    uint8_t r, g, b;
+  } samples[] = {
+      // The poster spans ±332 px around the centre; its quadrants' centres.
+      {270 - 166, 480 + 166, 255, 0, 0},
+      {270 + 166, 480 + 166, 0, 255, 0},
+      {270 - 166, 480 - 166, 0, 0, 255},
+      {270 + 166, 480 - 166, 255, 255, 255},
+      // The screen quad at (20, 20) with the same picture.
+      {45, 95, 255, 0, 0},
+      {95, 95, 0, 255, 0},
+      {45, 45, 0, 0, 255},
+      {95, 45, 255, 255, 255},
+  };
+  for (const auto& s : samples) {
+    SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+    const uint8_t* p = pic.at(s.x, s.y);
+    // Half a pixel off a texel's centre blends a few levels of its neighbour in.
+    EXPECT_NEAR(p[0], s.r, 8);
+    EXPECT_NEAR(p[1], s.g, 8);
+    EXPECT_NEAR(p[2], s.b, 8);
+  }
+  // The sparks show as yellow somewhere in the middle.
+  int yellow = 0;
+  for (int y = 330; y < 630; ++y) {
+    for (int x = 120; x < 420; ++x) {
+      const uint8_t* p = pic.at(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] < 100) ++yellow;
+    }
+  }
+  EXPECT_GT(yellow, 50);
+}
+
+}  // namespace
+}  // namespace engine::render_test

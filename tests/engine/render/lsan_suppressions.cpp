@@ -1,0 +1,9 @@
+// Leak-checker suppressions of the sanitizer build, compiled into the test binary (LeakSanitizer asks
+// for them through this hook at exit), so they apply however the tests are run.
+//
+// fontconfig loses a few hundred bytes while parsing its configuration files (inside libfontconfig,
+// reached from FcInit, once a process); nothing of ours is involved. The GL driver's allocations are
+// not suppressed: the GL tests keep its libraries loaded, so the checker sees them as reachable.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
