@@ -1,0 +1,821 @@
+#!/usr/bin/env python3
+"""Makes the play content: the sleeper, the props, the water, the exit, the room and the three levels.
+
+    python3 tools/make_play_content.py            # rewrites assets/prefabs/play/** and assets/levels/*.json
+    python3 tools/make_play_content.py --check    # exits 1 when a committed file differs from a fresh run
+
+Everything is written from the tables below, so a change of size, mass or noise is made here once and the
+files stay consistent with one another (a handle's joint names its body part by path, a level places its
+props inside the room the camera sees). Standard library only, and deterministic.
+
+Units are metres, kilograms and seconds; y is up and the floor's top is y = 0. Every room spans
+x in [-2.4, 2.4] and z in [-2, 5]: with the main camera at (0, 8, 0.7) looking at (0, 0, 1.5) every floor
+point of it is within 9.5 units of the camera, inside the handles' 10-unit floor ray.
+
+The sleeper lies on its back with its head towards +z (the exit). Its body parts are nested rigid bodies
+on the layer "Player" (their colliders tagged "Human"); the hips' object is tagged "End" (the goal test
+follows it), with its collider on a child so that the collider itself still reads "Human" to the water.
+Player parts do not collide with one another (project.json), so the limbs cannot lock against the trunk;
+the joints between parts keep the shape. Handles sit on the layer "Handle", which collides with nothing:
+they are there for the pointer only.
+"""
+
+import argparse
+import json
+import math
+import os
+import struct
+import sys
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+PLAY = "prefabs/play"
+
+# ---------------------------------------------------------------------------------------------------------
+# Sounds (22050 Hz mono, 16-bit), synthesised like tools/make_sounds.py's.
+
+RATE = 22050
+PEAK = 0.3
+
+
+class Noise:
+    """A small deterministic pseudo-random source (a 32-bit LCG), so every run writes the same bytes."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 2147483648.0 - 1.0
+
+
+def envelope(i, n, attack, release):
+    t = i / RATE
+    total = n / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = min(1.0, (total - t) / release) if release > 0 else 1.0
+    return a * r * r
+
+
+def sweep(f0, f1, seconds, level=1.0, attack=0.01, release=0.1, harmonics=(1.0, 0.3, 0.1), vibrato=0.0):
+    """A tone gliding from f0 to f1 (Hz)."""
+    n = int(round(seconds * RATE))
+    out = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        k = i / max(1, n - 1)
+        f = (f0 + (f1 - f0) * k) * (1.0 + vibrato * math.sin(2 * math.pi * 6.0 * i / RATE))
+        phase += 2 * math.pi * f / RATE
+        s = sum(a * math.sin((h + 1) * phase) for h, a in enumerate(harmonics))
+        out[i] = s * level * envelope(i, n, attack, release)
+    return out
+
+
+def noise_burst(seconds, seed, level=1.0, attack=0.002, release=0.2, smooth=0.0):
+    """Noise under an envelope; `smooth` (0..1) low-passes it (a splash or a rustle rather than a crack)."""
+    n = int(round(seconds * RATE))
+    source = Noise(seed)
+    out = [0.0] * n
+    last = 0.0
+    for i in range(n):
+        last = last * smooth + source.next() * (1.0 - smooth)
+        out[i] = last * level * envelope(i, n, attack, release)
+    return out
+
+
+def silence(seconds):
+    return [0.0] * int(round(seconds * RATE))
+
+
+def mix_into(track, start_seconds, sound):
+    start = int(round(start_seconds * RATE))
+    for i, s in enumerate(sound):
+        if start + i < len(track):
+            track[start + i] += s
+
+
+def normalise(samples, peak=PEAK):
+    top = max(1e-9, max(abs(s) for s in samples))
+    return [s * peak / top for s in samples]
+
+
+def meow():
+    track = silence(0.6)
+    mix_into(track, 0.0, sweep(520, 780, 0.22, 1.0, 0.03, 0.05, vibrato=0.01))
+    mix_into(track, 0.2, sweep(780, 430, 0.38, 1.0, 0.01, 0.3, vibrato=0.02))
+    return normalise(track)
+
+
+def baby_cry():
+    track = silence(1.2)
+    for i in range(3):
+        mix_into(track, i * 0.38, sweep(620, 540, 0.34, 1.0, 0.02, 0.12, (1.0, 0.5, 0.3), vibrato=0.04))
+    return normalise(track)
+
+
+def alarm():
+    track = silence(1.0)
+    for i in range(10):
+        mix_into(track, i * 0.1, sweep(2100, 2100, 0.06, 1.0, 0.002, 0.04, (1.0, 0.4)))
+    return normalise(track, PEAK * 0.8)
+
+
+def shatter():
+    track = silence(0.7)
+    mix_into(track, 0.0, noise_burst(0.5, 7, 1.0, 0.001, 0.45, 0.0))
+    for i, f in enumerate([3100, 4200, 3700, 5000]):
+        mix_into(track, 0.02 + i * 0.07, sweep(f, f * 0.98, 0.12, 0.4, 0.001, 0.1, (1.0,)))
+    return normalise(track)
+
+
+def splash():
+    track = silence(0.8)
+    mix_into(track, 0.0, noise_burst(0.7, 11, 1.0, 0.01, 0.6, 0.85))
+    mix_into(track, 0.05, sweep(300, 120, 0.3, 0.5, 0.01, 0.25, (1.0,)))
+    return normalise(track)
+
+
+def rustle():
+    return normalise(noise_burst(0.6, 23, 1.0, 0.08, 0.4, 0.92), PEAK * 0.6)
+
+
+def grumble():
+    return normalise(sweep(140, 95, 0.7, 1.0, 0.05, 0.4, (1.0, 0.6, 0.4, 0.2), vibrato=0.05))
+
+
+SOUNDS = [
+    ("meow", meow),
+    ("baby_cry", baby_cry),
+    ("alarm", alarm),
+    ("shatter", shatter),
+    ("splash", splash),
+    ("rustle", rustle),
+    ("grumble", grumble),
+]
+
+
+def wav_bytes(samples):
+    import io
+
+    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    return buffer.getvalue()
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Building blocks of the JSON files.
+
+
+def asset(path):
+    return {"asset": path}
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def transform(pos=(0, 0, 0), euler=None, scale=None):
+    t = {"type": "Transform", "localPosition": r3(pos)}
+    if euler:
+        t["localEulerAngles"] = r3(euler)
+    if scale:
+        t["localScale"] = r3(scale)
+    return t
+
+
+def obj(name, components=(), children=(), tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def nested(path, name=None, overrides=None, active=None):
+    n = {"prefab": path}
+    if name:
+        n["name"] = name
+    if active is not None:
+        n["active"] = active
+    if overrides:
+        n["overrides"] = overrides
+    return n
+
+
+def material(name):
+    return asset("%s/materials/%s.json" % (PLAY, name))
+
+
+def mesh(primitive, mat, shadow=None):
+    return {"type": "MeshRenderer", "primitive": primitive, "sharedMaterial": material(mat)}
+
+
+def shape(name, primitive, mat, pos, size, euler=None):
+    """A visual part: a primitive scaled to `size`, no collider."""
+    return obj(name, [transform(pos, euler, size), mesh(primitive, mat)])
+
+
+def audio_source(clip, volume=1.0):
+    return {
+        "type": "AudioSource",
+        "clip": asset("%s/audio/%s.wav" % (PLAY, clip)),
+        "playOnAwake": False,
+        "volume": volume,
+        "outputAudioMixerGroup": asset("audio/mixers/OtherMixer.json"),
+    }
+
+
+def particles(color, end_color, burst, rate=0.0, speed=1.5, lifetime=0.6, size=0.08, looping=False,
+              gravity=0.0, angle=35.0, duration=1.0, seed=1):
+    return {
+        "type": "ParticleSystem",
+        "duration": duration,
+        "looping": looping,
+        "playOnAwake": True,
+        "startLifetime": lifetime,
+        "startSpeed": speed,
+        "startSize": size,
+        "startColor": color,
+        "endColor": end_color,
+        "emissionRate": rate,
+        "burstCount": burst,
+        "maxParticles": 200,
+        "gravityModifier": gravity,
+        "shapeAngle": angle,
+        "shapeRadius": 0.05,
+        "simulationSpace": 1,
+        "randomSeed": seed,
+    }
+
+
+def sleep_marker(height):
+    """The prop's "Sleep" marker: a small "z z" sign above it, turned towards the camera at start."""
+    return obj("Sleep", [transform((0, height, 0))], [
+        shape("Z1", "Cube", "sleep_mark", (0, 0, 0), (0.16, 0.16, 0.03)),
+        shape("Z2", "Cube", "sleep_mark", (0.14, 0.14, 0), (0.1, 0.1, 0.03)),
+    ])
+
+
+def animator():
+    return {"type": "Animator", "controller": asset("%s/anim/prop.json" % PLAY)}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Materials and the props' animation controller.
+
+MATERIALS = {
+    "floor": ([0.82, 0.72, 0.58, 1], True),
+    "wall": ([0.93, 0.9, 0.84, 1], True),
+    "skin": ([0.98, 0.8, 0.68, 1], True),
+    "pajama": ([0.45, 0.62, 0.9, 1], True),
+    "pajama_dark": ([0.32, 0.46, 0.74, 1], True),
+    "eyes": ([0.15, 0.12, 0.12, 1], False),
+    "handle": ([1.0, 0.85, 0.2, 0.5], False),
+    "exit": ([0.35, 0.85, 0.45, 1], True),
+    "exit_door": ([0.55, 0.38, 0.22, 1], True),
+    "quilt": ([0.95, 0.55, 0.6, 1], True),
+    "cactus": ([0.3, 0.65, 0.3, 1], True),
+    "pot": ([0.75, 0.42, 0.28, 1], True),
+    "cat": ([0.95, 0.62, 0.3, 1], True),
+    "table": ([0.6, 0.42, 0.26, 1], True),
+    "glass": ([0.55, 0.85, 0.75, 0.85], True),
+    "shard": ([0.7, 0.95, 0.85, 1], True),
+    "bed": ([0.85, 0.85, 0.95, 1], True),
+    "person": ([0.6, 0.75, 0.55, 1], True),
+    "angry": ([0.95, 0.2, 0.2, 1], False),
+    "water": ([0.3, 0.6, 0.95, 0.6], True),
+    "crib": ([0.95, 0.9, 0.7, 1], True),
+    "baby": ([1.0, 0.85, 0.75, 1], True),
+    "tear": ([0.5, 0.75, 1.0, 1], False),
+    "clock": ([0.9, 0.3, 0.3, 1], True),
+    "clock_face": ([1, 1, 1, 1], False),
+    "ring": ([1.0, 0.9, 0.3, 1], False),
+    "sleep_mark": ([0.8, 0.85, 1.0, 1], False),
+}
+
+
+def material_file(name, color, lit):
+    return {"type": "Material", "name": name, "color": color, "lit": lit}
+
+
+def prop_controller():
+    hop = {
+        "name": "Touch",
+        "curves": [
+            {"path": "Model", "property": "localPosition",
+             "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.12, "value": [0, 0.18, 0]},
+                      {"time": 0.3, "value": [0, 0, 0]}, {"time": 0.4, "value": [0, 0.06, 0]},
+                      {"time": 0.5, "value": [0, 0, 0]}]},
+            {"path": "Model", "property": "localScale",
+             "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.12, "value": [0.9, 1.2, 0.9]},
+                      {"time": 0.3, "value": [1.1, 0.9, 1.1]}, {"time": 0.5, "value": [1, 1, 1]}]},
+        ],
+    }
+    return {
+        "type": "AnimatorController",
+        "name": "Prop",
+        "parameters": [{"name": "IsTouch", "type": "Trigger"}],
+        "layers": [{
+            "name": "Base",
+            "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": {"name": "Idle"}}, {"name": "Touch", "clip": hop}],
+            "transitions": [{"from": "Idle", "to": "Touch", "trigger": "IsTouch"},
+                            {"from": "Touch", "to": "Touch", "trigger": "IsTouch"},
+                            {"from": "Touch", "to": "Idle", "exitTime": 1}],
+        }],
+    }
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The sleeper.
+
+PLAYER = "Player"
+HANDLE = "Handle"
+
+# Body parts: name, parent, world centre (relative to the sleeper's root), collider, mass, joint pivot
+# (world), angular limits (x low, x high, y, z in degrees). Colliders: ("box", size), ("sphere", radius),
+# ("capsule", radius, height) along z.
+BODY = [
+    ("Hips", None, (0, 0.125, 0), ("box", (0.46, 0.24, 0.34)), 3.0, None, None),
+    ("Chest", "Hips", (0, 0.135, 0.43), ("box", (0.52, 0.26, 0.5)), 3.5, (0, 0.13, 0.18), (-15, 15, 12, 12)),
+    ("Head", "Chest", (0, 0.195, 0.9), ("sphere", 0.19), 1.2, (0, 0.16, 0.69), (-30, 30, 35, 20)),
+    ("ArmL", "Chest", (-0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (-0.36, 0.1, 0.65), (-60, 60, 50, 40)),
+    ("HandL", "ArmL", (-0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (-0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("ArmR", "Chest", (0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (0.36, 0.1, 0.65), (-60, 60, 50, 40)),
+    ("HandR", "ArmR", (0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("LegL", "Hips", (-0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (-0.13, 0.11, -0.16), (-50, 50, 35, 15)),
+    ("FootL", "LegL", (-0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (-0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+    ("LegR", "Hips", (0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (0.13, 0.11, -0.16), (-50, 50, 35, 15)),
+    ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+]
+BODY_BY_NAME = {b[0]: b for b in BODY}
+BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "skin", "FootR": "skin",
+                 "LegL": "pajama_dark", "LegR": "pajama_dark"}
+
+# Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
+# above finds the handle first), MaxDistance (the part's distance from its anchor, the parent part, plus
+# slack before damping starts).
+HANDLES = [
+    ("Head", 0.3, 0.85),
+    ("HandL", 0.22, 0.7),
+    ("HandR", 0.22, 0.7),
+    ("FootL", 0.22, 0.8),
+    ("FootR", 0.22, 0.8),
+]
+
+# How hard a held handle pulls its body part: a soft spring with enough damping not to overshoot, strong
+# enough to drag the whole body at a walking pace, capped so that a fast flick cannot fling it.
+HANDLE_DRIVE = {"positionSpring": 260.0, "positionDamper": 30.0, "maximumForce": 320.0}
+BODY_FRICTION = 0.25
+BODY_DRAG = 0.6
+BODY_ANGULAR_DRAG = 3.0
+
+
+def path_of(name):
+    parts = []
+    while name:
+        parts.append(name)
+        name = BODY_BY_NAME[name][1]
+    return "/".join(reversed(parts))
+
+
+def world_of(name):
+    return BODY_BY_NAME[name][2]
+
+
+def local_of(name):
+    part = BODY_BY_NAME[name]
+    if not part[1]:
+        return part[2]
+    parent = world_of(part[1])
+    return tuple(part[2][i] - parent[i] for i in range(3))
+
+
+def collider_shape(name, collider):
+    """The part's collider and its look, on a child so that the part's own object can carry another tag."""
+    mat = BODY_MATERIAL.get(name, "pajama")
+    kind = collider[0]
+    if kind == "box":
+        size = collider[1]
+        comps = [transform((0, 0, 0), None, size), {"type": "BoxCollider", "friction": BODY_FRICTION},
+                 mesh("Cube", mat)]
+    elif kind == "sphere":
+        d = collider[1] * 2
+        comps = [transform((0, 0, 0), None, (d, d, d)), {"type": "SphereCollider", "friction": BODY_FRICTION},
+                 mesh("Sphere", mat)]
+    else:
+        radius, height = collider[1], collider[2]
+        comps = [transform((0, 0, 0), (90, 0, 0), (radius * 2, height / 2, radius * 2)),
+                 {"type": "CapsuleCollider", "friction": BODY_FRICTION, "radius": 0.5, "height": 2},
+                 mesh("Capsule", mat)]
+    return obj("Shape", comps, tag="Human", layer=PLAYER)
+
+
+def body_part(name):
+    _, parent, centre, collider, mass, pivot, limits = BODY_BY_NAME[name]
+    comps = [transform(local_of(name)),
+             {"type": "Rigidbody", "mass": mass, "drag": BODY_DRAG, "angularDrag": BODY_ANGULAR_DRAG,
+              "interpolation": 1, "maxAngularVelocity": 10}]
+    if parent:
+        anchor = tuple(pivot[i] - centre[i] for i in range(3))
+        low, high, y, z = limits
+        comps.append({
+            "type": "ConfigurableJoint",
+            "connectedBody": ref(path_of(parent), "Rigidbody"),
+            "anchor": r3(anchor),
+            "xMotion": 0, "yMotion": 0, "zMotion": 0,
+            "angularXMotion": 1, "angularYMotion": 1, "angularZMotion": 1,
+            "lowAngularXLimit": {"limit": low}, "highAngularXLimit": {"limit": high},
+            "angularYLimit": {"limit": y}, "angularZLimit": {"limit": z},
+            # A gentle pull back to the lying pose, so a released body lies down again.
+            "angularXDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
+            "angularYZDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
+        })
+    children = [collider_shape(name, collider)]
+    if name == "Head":
+        children.append(face())
+    children += [body_part(child[0]) for child in BODY if child[1] == name]
+    # The goal test follows the hips.
+    return obj(name, comps, children, tag="End" if name == "Hips" else "Human", layer=PLAYER)
+
+
+def face():
+    """The sleeper's eyes: blend shape 0 closes them, 1 opens them wide (the `Jing` look)."""
+    return obj("Face", [
+        transform((0, 0.16, 0.02), None, (0.24, 0.05, 0.09)),
+        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
+         "blendShapes": [{"name": "EyesClosed", "scale": [1.0, 0.25, 0.18]},
+                         {"name": "Jing", "scale": [1.25, 1.6, 1.9], "offset": [0, 0.01, 0]}],
+         "blendShapeWeights": [0, 0]},
+        {"type": "HumanFace", "IsPlayer": True},
+    ], layer=PLAYER)
+
+
+def handle(part, radius, max_distance):
+    d = radius * 2
+    return obj("Handle" + part, [
+        transform(world_of(part), None, (d, d, d)),
+        mesh("Sphere", "handle"),
+        {"type": "SphereCollider", "radius": 0.5},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 1},
+        {"type": "ConfigurableJoint", "connectedBody": ref(path_of(part), "Rigidbody"),
+         "xDrive": HANDLE_DRIVE, "yDrive": HANDLE_DRIVE, "zDrive": HANDLE_DRIVE},
+        {"type": "Drag", "MaxDistance": max_distance, "Speed": 0.6},
+    ], layer=HANDLE)
+
+
+def sleeper():
+    return obj("Sleeper", [transform()], [
+        body_part("Hips"),
+        obj("Handles", [transform()], [handle(*h) for h in HANDLES]),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The room, the exit, the water and the props.
+
+ROOM_X = (-2.4, 2.4)
+ROOM_Z = (-2.0, 5.0)
+WALL_HEIGHT = 0.6
+EXIT_Z = 3.7
+
+
+def room():
+    width = ROOM_X[1] - ROOM_X[0]
+    depth = ROOM_Z[1] - ROOM_Z[0]
+    cz = (ROOM_Z[0] + ROOM_Z[1]) / 2
+    t = 0.12
+
+    def wall(name, pos, size):
+        return obj(name, [transform(pos), {"type": "BoxCollider", "size": r3(size), "friction": 0.2}],
+                   [shape("Look", "Cube", "wall", (0, 0, 0), size)])
+
+    return obj("Room", [transform()], [
+        obj("Floor", [transform((0, 0, cz)),
+                      {"type": "BoxCollider", "center": [0, -0.1, 0], "size": r3((width, 0.2, depth)),
+                       "friction": 0.5}],
+            [shape("Look", "Cube", "floor", (0, -0.1, 0), (width, 0.2, depth))], layer="Ground"),
+        wall("WallBack", (0, WALL_HEIGHT / 2, ROOM_Z[1] + t / 2), (width + 2 * t, WALL_HEIGHT, t)),
+        wall("WallFront", (0, WALL_HEIGHT / 2, ROOM_Z[0] - t / 2), (width + 2 * t, WALL_HEIGHT, t)),
+        wall("WallLeft", (ROOM_X[0] - t / 2, WALL_HEIGHT / 2, cz), (t, WALL_HEIGHT, depth)),
+        wall("WallRight", (ROOM_X[1] + t / 2, WALL_HEIGHT / 2, cz), (t, WALL_HEIGHT, depth)),
+    ])
+
+
+def exit_prefab():
+    """The exit: a door in the back wall and the mat in front of it that the hips must reach."""
+    return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"}], [
+        shape("Mat", "Cube", "exit", (0, -0.115, 0.4), (1.6, 0.01, 1.4)),
+        shape("Door", "Cube", "exit_door", (0, 0.5, ROOM_Z[1] - EXIT_Z - 0.02), (1.0, 1.2, 0.06)),
+    ])
+
+
+def splash_prefab():
+    return obj("shuihua", [transform(), particles([0.7, 0.85, 1, 1], [0.5, 0.7, 1, 0], 40, speed=2.2,
+                                                      lifetime=0.7, size=0.07, gravity=0.8, angle=30)])
+
+
+def water(size=(1.8, 0.3, 2.0)):
+    """A pool: a trigger volume over the floor. Bodies sink a little into it (a soft, slow layer would need
+    buoyancy the physics does not model), which is enough to make the splash and lose the level."""
+    return obj("Water", [
+        transform(),
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, size[1] / 2, 0], "size": r3(size)},
+        {"type": "Water", "obj": asset("%s/shuihua.json" % PLAY), "audioSource": ref("", "AudioSource")},
+        audio_source("splash"),
+    ], [shape("Surface", "Cube", "water", (0, 0.02, 0), (size[0], 0.04, size[2]))], layer="Water")
+
+
+def prop_root(name, kind, value, species, comps, model, children, body=None, sound=None, sleep=None):
+    components = [transform()]
+    if body:
+        components.append(body)
+    components += comps
+    components.append(dict({"type": kind, "Value": value, "species": species}))
+    components.append(audio_source(sound) if sound else {"type": "AudioSource", "playOnAwake": False})
+    components.append(animator())
+    kids = [obj("Model", [transform()], model)] + list(children)
+    if sleep is not None:
+        kids.append(sleep_marker(sleep))
+    return obj(name, components, kids)
+
+
+def set_fields(o, kind, **fields):
+    for c in o["components"]:
+        if c["type"] == kind:
+            c.update(fields)
+    return o
+
+
+NOBIOLOGY = 2
+BIOLOGY = 1
+NONE = 0
+
+
+def cat():
+    o = prop_root("Cat", "Cat", 0.32, BIOLOGY,
+                  [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.32, 0.3, 0.55]}],
+                  [shape("Body", "Capsule", "cat", (0, 0.14, 0), (0.28, 0.25, 0.28), (90, 0, 0)),
+                   shape("Head", "Sphere", "cat", (0, 0.26, 0.26), (0.22, 0.2, 0.2)),
+                   shape("EarL", "Cube", "cat", (-0.06, 0.37, 0.26), (0.05, 0.07, 0.03)),
+                   shape("EarR", "Cube", "cat", (0.06, 0.37, 0.26), (0.05, 0.07, 0.03)),
+                   shape("Tail", "Capsule", "cat", (0.1, 0.08, -0.3), (0.05, 0.14, 0.05), (80, 20, 0))],
+                  [],
+                  body={"type": "Rigidbody", "mass": 4.0, "drag": 2.0, "angularDrag": 4.0, "constraints": 112},
+                  sound="meow", sleep=0.55)
+    return o
+
+
+def cactus():
+    return set_fields(prop_root(
+        "XianRenZhang", "XianRenZhang", 0.12, NOBIOLOGY,
+        [{"type": "CapsuleCollider", "center": [0, 0.3, 0], "radius": 0.14, "height": 0.6}],
+        [shape("Pot", "Cylinder", "pot", (0, 0.08, 0), (0.26, 0.08, 0.26)),
+         shape("Stem", "Capsule", "cactus", (0, 0.34, 0), (0.18, 0.22, 0.18)),
+         shape("Arm", "Capsule", "cactus", (0.1, 0.38, 0), (0.08, 0.1, 0.08), (0, 0, -40))],
+        []), "XianRenZhang", MaxValue=0.45)
+
+
+def quilt():
+    """Level 1's quilt, thrown aside when play starts (its wake-up show runs on every start)."""
+    return prop_root("BeiZi", "BeiZi", 0.0, NONE, [],
+                     [shape("Cloth", "Cube", "quilt", (0, 0.03, 0), (0.9, 0.06, 0.7), (0, 15, 0))],
+                     [], sound="rustle", sleep=0.4)
+
+
+def table_prefab():
+    """A light table on thin legs: a good shove slides it and tips what stands on it."""
+    legs = [obj("Leg%d" % i, [transform((x, 0.36, z)), {"type": "BoxCollider", "size": [0.06, 0.72, 0.06]}],
+                [shape("Look", "Cube", "table", (0, 0, 0), (0.06, 0.72, 0.06))])
+            for i, (x, z) in enumerate([(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)])]
+    return obj("Table", [
+        transform(),
+        {"type": "Rigidbody", "mass": 6.0, "drag": 0.5, "angularDrag": 1.0},
+        {"type": "BoxCollider", "center": [0, 0.74, 0], "size": [0.8, 0.04, 0.56], "friction": 0.5},
+    ], [shape("Top", "Cube", "table", (0, 0.74, 0), (0.8, 0.04, 0.56))] + legs)
+
+
+def bottle():
+    shards = [shape("Shard%d" % i, "Cube", "shard", p, (0.05, 0.02, 0.04), (0, i * 40, 0))
+              for i, p in enumerate([(-0.08, 0.01, 0.02), (0.06, 0.01, 0.07), (0.02, 0.01, -0.09),
+                                     (-0.04, 0.01, -0.05), (0.1, 0.01, -0.02)])]
+    o = prop_root("Bottle", "Bottle", 0.45, NOBIOLOGY,
+                  [{"type": "CapsuleCollider", "center": [0, 0.17, 0], "radius": 0.055, "height": 0.34,
+                    "friction": 0.6}],
+                  [],
+                  [obj("Mesh", [transform()], [
+                      shape("Glass", "Cylinder", "glass", (0, 0.13, 0), (0.11, 0.13, 0.11)),
+                      shape("Neck", "Cylinder", "glass", (0, 0.3, 0), (0.045, 0.05, 0.045))]),
+                   obj("Broken", [transform()], shards, active=False),
+                   obj("Effect", [transform((0, 0.1, 0), (-90, 0, 0)),
+                                  particles([0.8, 1, 0.9, 1], [0.6, 0.9, 0.8, 0], 30, speed=1.8)], active=False)],
+                  body={"type": "Rigidbody", "mass": 0.4, "drag": 0.1, "angularDrag": 0.5},
+                  sound="shatter")
+    # The bottle's own look lives under "Mesh" (hidden when it breaks), not under "Model".
+    o["children"] = [c for c in o["children"] if c["name"] != "Model"]
+    o["children"].insert(0, obj("Model", [transform()]))
+    return set_fields(o, "Bottle", Hight=0.5, isCanBroken=False, mesh=ref("Mesh"), borke=ref("Broken"),
+                      Effect=ref("Effect"))
+
+
+def human():
+    """Another sleeper in a bed. Bumping the bed does nothing; a wake-up opens its eyes and shows anger."""
+    face_obj = obj("Face", [
+        transform((0, 0.47, 0.62), None, (0.22, 0.05, 0.08)),
+        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
+         "blendShapes": [{"name": "EyesClosed", "scale": [1.0, 0.25, 0.18]},
+                         {"name": "Jing", "scale": [1.25, 1.6, 1.9]}],
+         "blendShapeWeights": [100, 0]},
+        {"type": "HumanFace", "IsPlayer": False},
+    ])
+    o = prop_root("Human", "Human", 0.0, BIOLOGY,
+                  [{"type": "BoxCollider", "center": [0, 0.2, 0], "size": [0.9, 0.4, 1.7]}],
+                  [shape("Bed", "Cube", "bed", (0, 0.15, 0), (0.9, 0.3, 1.7)),
+                   shape("Body", "Cube", "person", (0, 0.36, -0.1), (0.5, 0.14, 1.1)),
+                   shape("Head", "Sphere", "skin", (0, 0.38, 0.62), (0.3, 0.26, 0.3)),
+                   face_obj],
+                  [obj("Angry", [transform((0, 0.85, 0.62))],
+                       [shape("Mark", "Cube", "angry", (0, 0, 0), (0.2, 0.2, 0.03), (0, 0, 45)),
+                        shape("Mark2", "Cube", "angry", (0, 0, 0), (0.2, 0.2, 0.03), (0, 0, -45))])],
+                  sound="grumble", sleep=0.75)
+    return set_fields(o, "Human", angry=ref("Angry"), eyes=ref("Model/Face", "SkinnedMeshRenderer"))
+
+
+def baby():
+    baby_face = obj("Face", [
+        transform((0, 0.43, 0.22), None, (0.14, 0.04, 0.06)),
+        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
+         "blendShapes": [{"name": "Asleep", "scale": [1.0, 0.25, 0.2]},
+                         {"name": "Crying", "scale": [1.3, 2.2, 2.0], "offset": [0, -0.01, 0]}],
+         "blendShapeWeights": [100, 0]},
+    ])
+    o = prop_root("Baby", "Baby", 0.4, BIOLOGY,
+                  [{"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.7, 0.5, 1.0]}],
+                  [shape("Crib", "Cube", "crib", (0, 0.2, 0), (0.7, 0.4, 1.0)),
+                   shape("Blanket", "Cube", "quilt", (0, 0.41, -0.1), (0.4, 0.06, 0.5)),
+                   shape("Head", "Sphere", "baby", (0, 0.42, 0.22), (0.2, 0.18, 0.2)),
+                   baby_face],
+                  [obj("Cry", [transform((0, 0.5, 0.22), (-90, 0, 0)),
+                               particles([0.5, 0.75, 1, 1], [0.5, 0.75, 1, 0], 0, rate=14, speed=0.8,
+                                         lifetime=0.6, size=0.05, looping=True, gravity=0.6, angle=50)],
+                       active=False)],
+                  sound="baby_cry", sleep=0.75)
+    return set_fields(o, "Baby", mesh=ref("Model/Face", "SkinnedMeshRenderer"), cry=ref("Cry"))
+
+
+def clock():
+    o = prop_root("Clock", "Clock", 0.3, NOBIOLOGY,
+                  [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.16]}],
+                  [shape("Case", "Cylinder", "clock", (0, 0.15, 0), (0.3, 0.07, 0.3), (90, 0, 0)),
+                   shape("Dial", "Cylinder", "clock_face", (0, 0.15, 0.075), (0.24, 0.01, 0.24), (90, 0, 0)),
+                   shape("BellL", "Sphere", "clock", (-0.1, 0.31, 0), (0.1, 0.08, 0.1)),
+                   shape("BellR", "Sphere", "clock", (0.1, 0.31, 0), (0.1, 0.08, 0.1))],
+                  [obj("Ring", [transform((0, 0.35, 0), (-90, 0, 0)),
+                                particles([1, 0.95, 0.4, 1], [1, 0.7, 0.2, 0], 0, rate=25, speed=1.2,
+                                          lifetime=0.4, size=0.05, looping=True)], active=False),
+                   obj("Shake", [transform((0, 0.45, 0))],
+                       [shape("Line1", "Cube", "ring", (-0.14, 0, 0), (0.03, 0.12, 0.02), (0, 0, 25)),
+                        shape("Line2", "Cube", "ring", (0.14, 0, 0), (0.03, 0.12, 0.02), (0, 0, -25))],
+                       active=False)],
+                  body={"type": "Rigidbody", "mass": 0.8, "drag": 0.5, "angularDrag": 1.0},
+                  sound="alarm")
+    return set_fields(o, "Clock", effect1=ref("Ring"), effect2=ref("Shake"))
+
+
+PROPS = {
+    "cat": cat,
+    "cactus": cactus,
+    "beizi": quilt,
+    "table": table_prefab,
+    "bottle": bottle,
+    "human": human,
+    "baby": baby,
+    "clock": clock,
+}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Levels.
+
+
+def place(path, name, pos, euler=None, extra=None):
+    overrides = {"Transform": {"localPosition": r3(pos)}}
+    if euler:
+        overrides["Transform"]["localEulerAngles"] = r3(euler)
+    if extra:
+        overrides.update(extra)
+    return nested(path, name, overrides)
+
+
+SLEEPER_START = (0, 0, -0.7)
+
+
+def level_common(name, props):
+    return obj(name, [transform()], [
+        nested("%s/room.json" % PLAY, "Room"),
+        place("%s/sleeper.json" % PLAY, "Sleeper", SLEEPER_START),
+        nested("%s/exit.json" % PLAY, "Exit"),
+    ] + props)
+
+
+def level01():
+    level = level_common("Level01", [
+        place("%s/beizi.json" % PLAY, "BeiZi", (0.2, 0.14, -0.6)),
+        place("%s/cactus.json" % PLAY, "XianRenZhang", (1.85, 0, 1.6)),
+        nested("prefabs/ui/HandsLead.json", "HandsLead",
+               {"Hand:HandsLead": {"LockObj": ref("Sleeper/Handles/HandleHead")}}),
+    ])
+    return level
+
+
+def level02():
+    return level_common("Level02", [
+        place("%s/table.json" % PLAY, "Table", (-1.55, 0, 1.6)),
+        # Near the table's inner edge: a shove of the table tips it over the edge.
+        place("%s/bottle.json" % PLAY, "Bottle", (-1.28, 0.76, 1.6)),
+        place("%s/cat.json" % PLAY, "Cat", (1.5, 0, 2.4), (0, -30, 0)),
+        place("%s/human.json" % PLAY, "Human", (1.8, 0, 0.3)),
+    ])
+
+
+def level03():
+    return level_common("Level03", [
+        place("%s/water.json" % PLAY, "Water", (-1.45, 0, 1.7)),
+        place("%s/baby.json" % PLAY, "Baby", (1.85, 0, 1.4)),
+        place("%s/clock.json" % PLAY, "Clock", (1.6, 0, 3.3), (0, -20, 0)),
+        place("%s/cactus.json" % PLAY, "XianRenZhang", (-1.9, 0, -1.4)),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------------------
+
+
+def files():
+    out = {}
+    for name, (color, lit) in MATERIALS.items():
+        out["%s/materials/%s.json" % (PLAY, name)] = material_file(name, color, lit)
+    out["%s/anim/prop.json" % PLAY] = prop_controller()
+    out["%s/sleeper.json" % PLAY] = sleeper()
+    out["%s/room.json" % PLAY] = room()
+    out["%s/exit.json" % PLAY] = exit_prefab()
+    out["%s/water.json" % PLAY] = water()
+    out["%s/shuihua.json" % PLAY] = splash_prefab()
+    for name, make in PROPS.items():
+        out["%s/%s.json" % (PLAY, name)] = make()
+    out["levels/level01.json"] = level01()
+    out["levels/level02.json"] = level02()
+    out["levels/level03.json"] = level03()
+    return {path: (json.dumps(data, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
+            for path, data in out.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the committed files")
+    args = parser.parse_args()
+    outputs = files()
+    for name, make in SOUNDS:
+        outputs["%s/audio/%s.wav" % (PLAY, name)] = wav_bytes(make())
+    stale = []
+    for path, data in sorted(outputs.items()):
+        full = os.path.join(ASSETS, path)
+        if args.check:
+            try:
+                with open(full, "rb") as f:
+                    if f.read() != data:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+    if args.check:
+        for path in stale:
+            print("stale: " + path)
+        return 1 if stale else 0
+    print("wrote %d files" % len(outputs))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
