@@ -1,0 +1,3 @@
+#include "ui/EditorPanel.h"
+
+TIPTOE_REFLECT(EditorPanel, UIPanelBase) {}

@@ -1,0 +1,3 @@
+#include "ui/LevelPanel.h"
+
+TIPTOE_REFLECT(LevelPanel, UIPanelBase) {}

@@ -1,0 +1,3 @@
+#include "ui/SettingPanel.h"
+
+TIPTOE_REFLECT(SettingPanel, UIPanelBase) {}
