@@ -8,6 +8,7 @@
 
 #include "common/ReferenceCollectorData.h"  // the codec of a Ref to any engine object
 #include "engine/assets/Prefab.h"
+#include "engine/scene/World.h"
 #include "engine/time/Tween.h"
 #include "ui/RectTransformExtension.h"
 
@@ -136,7 +137,10 @@ engine::GameObject& LoopList::NewChild() {
 
 void LoopList::AddItem(engine::GameObject& child, int i) {
   std::unique_ptr<LoopListItem> item = itemType ? itemType(child) : nullptr;
-  if (!item) throw std::runtime_error("Render must extend DynamicInfinityItem");
+  if (!item) {
+    engine::World::Destroy(&child);  // no stray renderer without an item
+    throw std::runtime_error("Render must extend DynamicInfinityItem");
+  }
   LoopListItem& added = *mItems.emplace_back(std::move(item));
   added.SetDRect(mDRects[static_cast<size_t>(i)]);
   added.OnSelectHandler = onItemSelected;
