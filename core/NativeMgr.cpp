@@ -21,9 +21,9 @@ void NativeMgr::Init() {
   MonoSingleton::Init();
   if (!GameMgr::Instance().isOpenSetting) return;
   // The subscription holds a Ref, not `this`: the log outlives any manager.
-  subscription_ = engine::Log::Subscribe(
-      [self = engine::Ref<NativeMgr>(this)](const std::string& text, const std::string& stack,
-                                            engine::LogType kind) {
+  subscription_ =
+      engine::Log::Subscribe([self = engine::Ref<NativeMgr>(this)](
+                                 const std::string& text, const std::string& stack, engine::LogType kind) {
         if (self) self->OnLog(text, stack, kind);
       });
   if (btn) {
