@@ -102,8 +102,10 @@ class GameTest(unittest.TestCase):
         self.assertIn({"kind": 2, "text": 'host message onVideoEnd for "Nobody": no such receiver'}, lines)
         game.ok("log", clear=True)
         self.assertEqual(game.ok("log"), [])
-        # The game makes no host calls yet; the record and the answers are there for when it does.
-        self.assertEqual(game.ok("host_calls", clear=True), [])
+        # The title screen asked for an interstitial, the banner and the icon; nothing since.
+        self.assertEqual([call["method"] for call in game.ok("host_calls", clear=True)],
+                         ["showOtherInter", "showBanner", "showVivoIcon"])
+        self.assertEqual(game.ok("host_calls"), [])
         self.assertIsNone(game.ok("host_set", returns={"getNativePlatform": "vivo"}, video_reply=1))
 
     def test_quit_answers_then_exits_zero_and_end_of_input_exits_zero_too(self):

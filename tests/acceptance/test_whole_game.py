@@ -27,6 +27,8 @@ def missing_parts(game):
         response = game.request("find", component=component)
         if not response["ok"]:
             missing.append("the class " + component)
+    if not missing and not game.request("get", component="UIMgr", field="LevelPanel.levelLoopList")["ok"]:
+        missing.append("the level list's grid")
     return missing
 
 
@@ -42,8 +44,12 @@ class WholeGameTest(unittest.TestCase):
     # --- what a player sees ---
 
     def visible(self, name):
-        found = self.game.ok("find", name=name, active_only=True)
-        return found[0] if found else None
+        # Panels stay active when closed: their canvas group hides them.
+        for found in self.game.ok("find", name=name, active_only=True):
+            if "CanvasGroup" not in found["components"] or self.game.ok(
+                    "get", object=found["id"], component="CanvasGroup", field="alpha") > 0:
+                return found
+        return None
 
     def wait_for(self, name, seconds=TIMEOUT_SECONDS):
         for _ in range(int(seconds * 10)):
