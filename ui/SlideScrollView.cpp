@@ -1,6 +1,7 @@
 #include "ui/SlideScrollView.h"
 
 #include "engine/time/Tween.h"
+#include "engine/ui/RectLayout.h"
 
 TIPTOE_REFLECT(SlideScrollView, engine::Behaviour) {
   t.field("beginMousePositionX", &SlideScrollView::beginMousePositionX);
@@ -16,8 +17,11 @@ void SlideScrollView::Awake() {
   scrollRect = gameObject().GetComponent<engine::ScrollRect>();
   if (engine::ScrollRect* sr = scrollRect.get()) contentTransform = sr->content;
   moveOneItemLength = static_cast<float>(cellLength + spaceing);
-  if (engine::RectTransform* content = contentTransform.get())
+  if (engine::RectTransform* content = contentTransform.get()) {
+    // The layout derives local positions lazily: bring the content's up to date with its anchors first.
+    engine::RectLayout::Sync(*content);
     currentContentLocalPos = content->localPosition();
+  }
   currenIndex = 1;
 }
 

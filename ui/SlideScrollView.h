@@ -6,6 +6,9 @@
 //   Put it on the scroll view's object, next to the ScrollRect; author cellLength (a page's width),
 //   spaceing (the gap between pages) and totalItemNum (the page count).
 //
+// Author the scroll view without inertia: a glide after the release would pull the content off the page
+// the tween brings it to.
+//
 // At creation it remembers the content's position as page 1's resting place. Every step starts from
 // wherever the drag left the content and ends on a whole page derived from that resting place, so however
 // far a drag goes the pager moves one page; the resting place and the page number change at once, before
