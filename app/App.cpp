@@ -7,6 +7,7 @@
 
 #include "app/DesktopAdOverlay.h"
 #include "app/automation/AutomationHost.h"
+#include "core/GameMgr.h"
 #include "app/automation/Driver.h"
 #include "app/automation/Server.h"
 #include "engine/assets/Assets.h"
@@ -42,11 +43,8 @@ namespace tiptoe {
 namespace {
 
 // The developer flag must be set before the launch scene starts (the store flag is set earlier still,
-// before the content check reads the build profile). It belongs to the game manager, which is not in
-// this build yet.
-void ApplyLaunchFlags(const Options& options) {
-  if (options.developer) std::cerr << "tiptoe: --developer: no developer mode in this build yet\n";
-}
+// before the content check reads the build profile): the game manager reads it in its Init.
+void ApplyLaunchFlags(const Options& options) { GameMgr::developerFlag = options.developer; }
 
 // What the driver reaches in modules that are wired in as they land. An empty hook makes its commands
 // answer that this build lacks the module. Input: inject_pointer, inject_key, inject_text (Input's
