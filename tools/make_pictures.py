@@ -356,6 +356,13 @@ def dark_bar(w, h, alpha=0.45):
     return p
 
 
+def hint_back(w, h):
+    """The translucent panel behind the HUD's hint text."""
+    p = Picture(w, h)
+    p.paint(rrect(w / 2, h / 2, w - 4, h - 4, 22), rgb("#10132E", 0.5))
+    return p
+
+
 def list_back():
     """The faint rounded pane behind the level list."""
     w, h = 300, 471  # drawn at half size: a 600 × 942 view
@@ -809,7 +816,7 @@ PICTURES = [
     ("textures/ui/btn_small_green.png", lambda: button(200, 84, BUTTON_COLOURS["green"])),
     ("textures/ui/btn_small_red.png", lambda: button(200, 84, BUTTON_COLOURS["red"])),
     ("textures/ui/pill_dark.png", lambda: dark_bar(230, 72, 0.5)),
-    ("textures/ui/bar_dark.png", lambda: dark_bar(660, 76, 0.4)),
+    ("textures/ui/hint_dark.png", lambda: hint_back(420, 92)),
     ("textures/ui/list_bg.png", list_back),
     ("textures/ui/hud_restart.png", lambda: hud_icon("restart")),
     ("textures/ui/hud_home.png", lambda: hud_icon("home")),
