@@ -742,7 +742,7 @@ def level01():
         place("%s/beizi.json" % PLAY, "BeiZi", (0.2, 0.14, -0.6)),
         place("%s/cactus.json" % PLAY, "XianRenZhang", (1.85, 0, 1.6)),
         nested("prefabs/ui/HandsLead.json", "HandsLead",
-               {"HandsLead": {"LockObj": ref("Sleeper/Handles/HandleHead")}}),
+               {"Hand:HandsLead": {"LockObj": ref("Sleeper/Handles/HandleHead")}}),
     ])
     return level
 
