@@ -1,10 +1,10 @@
-// Each level played to a win by slow strokes and lost by fast ones, through injected pointer events.
+// Each level played as a person plays it, through pointer events on the handles: slow strokes towards the
+// exit win it with the noise meter low throughout; fast strokes, or a stroke into the water, lose it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include "core/SettingMgr.h"
+#include <string>
+#include <vector>
 
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
@@ -14,16 +14,23 @@
 namespace play_test {
 namespace {
 
+using engine::Vector3;
+
+const char* const kParts[] = {"Head", "HandL", "HandR", "FootL", "FootR"};
+
 class SolutionTest : public PlayTest {
  protected:
-  // Drags handle `part` along the floor to `to` in `frames` frames, tracking the meter's peak.
-  void Stroke(const std::string& part, const engine::Vector3& to, int frames) {
-    const engine::Vector3 from = Handle(part).transform().position();
+  void SetUp() override {
+    PlayTest::SetUp();
+    StartGame();
+  }
+  // Drags a handle from where it is along the floor to `to` in `frames` frames, watching the meter.
+  void Stroke(const std::string& part, const Vector3& to, int frames) {
+    const Vector3 from = Handle(part).transform().position();
     Press(Screen(from));
     Frame();
-    peak_ = std::max(peak_, Meter());
     for (int i = 1; i <= frames; ++i) {
-      engine::Vector3 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+      const Vector3 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
       MoveTo(Screen({p.x, 0, p.z}));
       Frame();
       peak_ = std::max(peak_, Meter());
@@ -31,27 +38,57 @@ class SolutionTest : public PlayTest {
     Lift(Screen({to.x, 0, to.z}));
     Frame();
   }
+  // Rounds of slow strokes of every handle towards `to` (two seconds each), until play ends.
+  void StrokeAllTowards(const Vector3& to, int rounds) {
+    for (int r = 0; r < rounds && !game().IsGameOver; ++r) {
+      for (const char* part : kParts) {
+        if (game().IsGameOver) return;
+        Stroke(part, to, 120);
+      }
+      Seconds(0.5);
+    }
+  }
   float peak_ = 0;
 };
 
-TEST_F(SolutionTest, Experiment) {
-  StartGame();
-  EnterLevel(1);
-  if (const char* v = std::getenv("SPEED")) SettingMgr::Instance().speedData->speed = std::atof(v);
-  const engine::Vector3 exit = Find("Exit").transform().position();
-  int rounds = 0;
-  for (; rounds < 20 && !game().IsGameOver; ++rounds) {
-    for (const char* part : {"Head", "HandL", "HandR", "FootL", "FootR"}) {
-      if (game().IsGameOver) break;
-      const float before = Meter();
-      Stroke(part, exit, 120);
-      std::printf("  %s meter %.2f -> %.2f peak %.2f\n", part, before, Meter(), peak_);
-    }
-    Seconds(0.5);
-    const auto hips = Find("Hips").transform().position();
-    std::printf("round %d hips %.2f %.2f %.2f peak %.2f meter %.2f\n", rounds, hips.x, hips.y, hips.z, peak_, Meter());
+TEST_F(SolutionTest, EveryLevelIsWonBySlowStrokesTowardsTheExit) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    peak_ = 0;
+    const int losses = game().LoseTime;
+    EnterLevel(level);
+    StrokeAllTowards(Find("Exit").transform().position(), 20);
+    EXPECT_TRUE(game().IsGameOver) << "the sleeper never reached the exit";
+    EXPECT_EQ(game().LoseTime, losses) << "lost on the way";
+    EXPECT_LT(peak_, 0.99f);
+    Seconds(1.2);
+    EXPECT_TRUE(UIMgr::Instance().GameVictoryPanel->isOpen);
   }
-  EXPECT_LT(peak_, 0.99f);
+}
+
+TEST_F(SolutionTest, FastStrokesFillTheMeterAndLose) {
+  EnterLevel(1);
+  for (int i = 0; i < 10 && !game().IsGameOver; ++i) {
+    Stroke("Head", {2, 0, 1}, 3);
+    Stroke("Head", {-2, 0, 1}, 3);
+  }
+  EXPECT_TRUE(game().IsGameOver);
+  EXPECT_EQ(game().LoseTime, 1);
+  Seconds(1.2);
+  EXPECT_TRUE(UIMgr::Instance().GameOverPanel->isOpen);
+}
+
+TEST_F(SolutionTest, DraggingTheSleeperIntoTheWaterLoses) {
+  EnterLevel(3);
+  const Vector3 pool = Find("Water").transform().position();
+  for (int r = 0; r < 6 && !game().IsGameOver; ++r) {
+    for (const char* part : {"Head", "HandL", "HandR"}) {
+      if (!game().IsGameOver) Stroke(part, pool, 120);
+    }
+  }
+  EXPECT_TRUE(game().IsGameOver);
+  EXPECT_EQ(game().LoseTime, 1);
+  EXPECT_LT(peak_, 0.99f) << "lost by the water, not by noise";
 }
 
 }  // namespace
