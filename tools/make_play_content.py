@@ -534,7 +534,7 @@ def splash_prefab():
                                                       lifetime=0.7, size=0.07, gravity=0.8, angle=30)])
 
 
-def water(size=(1.8, 0.3, 2.0)):
+def water(size=(1.2, 0.3, 2.0)):
     """A pool: a trigger volume over the floor. Bodies sink a little into it (a soft, slow layer would need
     buoyancy the physics does not model), which is enough to make the splash and lose the level."""
     return obj("Water", [
@@ -759,7 +759,7 @@ def level02():
 
 def level03():
     return level_common("Level03", [
-        place("%s/water.json" % PLAY, "Water", (-1.45, 0, 1.7)),
+        place("%s/water.json" % PLAY, "Water", (-1.75, 0, 0.2)),
         place("%s/baby.json" % PLAY, "Baby", (1.85, 0, 1.4)),
         place("%s/clock.json" % PLAY, "Clock", (1.6, 0, 3.3), (0, -20, 0)),
         place("%s/cactus.json" % PLAY, "XianRenZhang", (-1.9, 0, -1.4)),
