@@ -16,7 +16,8 @@ filtering on the GPU does not draw dark fringes around the pictures.
 
 The interface stretches pictures over their rectangles (there is no nine-slicing), so each picture is
 drawn at the size, or at least the proportions, of the element that shows it; the sizes are in canvas
-units of the 720×1280 reference screen. Backgrounds are drawn at half size and stretched: they are soft.
+units of the 720×1280 reference screen (tools/make_canvas.py lays the panels out with them). Backgrounds
+are drawn at half size and stretched: they are soft.
 """
 
 import argparse
