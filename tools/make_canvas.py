@@ -311,11 +311,12 @@ DEV_BG = [0.08, 0.09, 0.2, 0.82]
 DEV_TEXT = [0.92, 0.94, 1.0, 1]
 
 setting = panel(canvas, "SettingPanel")
-box = image(el(setting, "Box", (10, 80), (440, 250), (0, 0.5), pivot=(0, 0.5)), None, DEV_BG, raycast=True)
+# The developer panels lie over the room: only their controls take presses, so drags reach the room.
+box = image(el(setting, "Box", (10, 80), (440, 250), (0, 0.5), pivot=(0, 0.5)), None, DEV_BG)
 label(box, "Title", "噪音参数", (0, 96), (400, 44), 28, DEV_TEXT)
 
 
-def dev_slider(parent, key, caption, y, value):
+def dev_slider(parent, key, caption, y, value, top):
     label(parent, key + "Caption", caption, (-150, y), (110, 44), 24, DEV_TEXT, MR)
     s = el(parent, key, (20, y), (210, 36))
     image(el(s, "Background", (0, 0), (0, 12), (0, 0.5), (1, 0.5)), None, [1, 1, 1, 0.25], raycast=True)
@@ -323,19 +324,20 @@ def dev_slider(parent, key, caption, y, value):
     f = image(el(area, "Fill", (0, 0), (0, 0), (0, 0), (0, 1)), None, hexc("#FFB830"))
     handle_area = el(s, "Handle Slide Area", (0, 0), (-20, 0), (0, 0), (1, 1))
     h = image(el(handle_area, "Handle", (0, 0), (36, 0), (0, 0), (0, 1)), "knob", raycast=True)
-    s.components.append({"type": "Slider", "targetGraphic": R(h, "Image"), "minValue": 0.0, "maxValue": 2.0,
+    s.components.append({"type": "Slider", "targetGraphic": R(h, "Image"), "minValue": 0.0, "maxValue": top,
                          "value": value, "direction": 0, "fillRect": R(f, "RectTransform"),
                          "handleRect": R(h, "RectTransform")})
     v = label(parent, key[0].upper() + key[1:] + "value", "%g" % value, (172, y), (80, 44), 24, DEV_TEXT, ML)
     return s, v
 
 
-damp, damp_v = dev_slider(box, "damp", "下降速度", 30, 0.5)
-speed, speed_v = dev_slider(box, "speed", "增长速度", -50, 0.5)
+# The tuning ranges: the meter falls by up to 2 a second and grows by up to 1 per unit of drag.
+damp, damp_v = dev_slider(box, "damp", "下降速度", 30, 0.5, 2.0)
+speed, speed_v = dev_slider(box, "speed", "增长速度", -50, 0.15, 1.0)
 collector(setting, [("damp", damp), ("Dampvalue", damp_v), ("speed", speed), ("Speedvalue", speed_v)])
 
 editor = panel(canvas, "EditorPanel")
-tools = image(el(editor, "Tools", (-10, 100), (200, 430), (1, 0.5), pivot=(1, 0.5)), None, DEV_BG, raycast=True)
+tools = image(el(editor, "Tools", (-10, 100), (200, 430), (1, 0.5), pivot=(1, 0.5)), None, DEV_BG)
 label(tools, "Title", "开发者", (0, 188), (180, 40), 26, DEV_TEXT)
 setting_btn = button(tools, "SettingBtn", "btn_small_blue", (0, 130), (170, 64), "调参", 30)
 field = el(tools, "ChangeLevel", (0, 57), (170, 60))
@@ -349,7 +351,7 @@ turn_btn = button(tools, "TrunBtn", "btn_small_green", (0, -15), (170, 64), "跳
 reset_btn = button(tools, "ResetBtn", "btn_small_red", (0, -90), (170, 64), "重置进度", 28)
 log_btn = button(tools, "LogBtn", "btn_small_blue", (0, -165), (170, 64), "日志", 30)
 # The console: its text's grandparent is what the log button shows and hides.
-console = image(el(editor, "LogPanel", (0, 262), (700, 250), (0.5, 0), pivot=(0.5, 0)), None, [0, 0, 0, 0.55])
+console = image(el(editor, "LogPanel", (0, 140), (700, 220), (0.5, 0), pivot=(0.5, 0)), None, [0, 0, 0, 0.42])
 log_view = stretch(console, "Viewport", 8)
 log_view.components.append({"type": "RectMask2D"})
 log_text = el(log_view, "LogText", (0, 0), (0, 0), (0, 0), (1, 1))
