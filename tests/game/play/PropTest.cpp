@@ -71,7 +71,9 @@ class PropTest : public PlayTest {
     return body;
   }
   static GameObject& BodyPart(const std::string& name) { return Find(name); }
-  static engine::Rigidbody* BodyOf(const std::string& name) { return Find(name).GetComponent<engine::Rigidbody>(); }
+  static engine::Rigidbody* BodyOf(const std::string& name) {
+    return Find(name).GetComponent<engine::Rigidbody>();
+  }
   int LogCount(const std::string& line) const {
     const auto lines = Lines();
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -142,8 +144,10 @@ struct CactusCase {
 
 TEST_F(PropTest, TheCactusAddsItsMaximumForABodyPartAtOneUnitPerSecondOrFaster) {
   const CactusCase cases[] = {
-      {"slower", kPlayer, 0.999f, true, 1},     {"exactly 1", kPlayer, 1.0f, true, 2},
-      {"faster", kPlayer, 2.5f, true, 2},       {"not the body", kGround, 2.5f, true, 0},
+      {"slower", kPlayer, 0.999f, true, 1},
+      {"exactly 1", kPlayer, 1.0f, true, 2},
+      {"faster", kPlayer, 2.5f, true, 2},
+      {"not the body", kGround, 2.5f, true, 0},
       {"play not running", kPlayer, 2.5f, false, 0},
   };
   Play(1);
@@ -237,7 +241,8 @@ TEST_F(PropTest, ABottleOnTheTableStaysThereWhileNothingTouchesIt) {
 TEST_F(PropTest, ACreatureWakesTheOtherCreaturesOneSecondAfterEachTouch) {
   Play(2);
   WakeCounter wakes;
-  EventMgr::Instance().AddListener(WakeUpEvent::EventId, EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
+  EventMgr::Instance().AddListener(WakeUpEvent::EventId,
+                                   EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
   Cat& cat = *Find("Cat").GetComponent<Cat>();
   Human& human = *Find("Human").GetComponent<Human>();
   Bottle& bottle = *Find("Bottle").GetComponent<Bottle>();
@@ -268,20 +273,23 @@ TEST_F(PropTest, ACreatureWakesTheOtherCreaturesOneSecondAfterEachTouch) {
   EXPECT_EQ(wakes.count, 2);
   EXPECT_FLOAT_EQ(human.eyes->GetBlendShapeWeight(0), 0) << "the eyes are open";
   EXPECT_FLOAT_EQ(Meter(), 2 * cat.Value) << "waking makes no noise";
-  EventMgr::Instance().RemoveListener(WakeUpEvent::EventId, EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
+  EventMgr::Instance().RemoveListener(WakeUpEvent::EventId,
+                                      EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
 }
 
 TEST_F(PropTest, ARestartWithinTheSecondDropsThePendingWakeUp) {
   Play(2);
   WakeCounter wakes;
-  EventMgr::Instance().AddListener(WakeUpEvent::EventId, EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
+  EventMgr::Instance().AddListener(WakeUpEvent::EventId,
+                                   EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
   Find("Cat").GetComponent<Cat>()->Contact(&BodyPart("HandL"), BodyOf("HandL"));
   Seconds(0.5);
   EnterLevel(2);
   Seconds(1);
   EXPECT_EQ(wakes.count, 0);
   EXPECT_FALSE(Find("Human").GetComponent<Human>()->angry->activeSelf());
-  EventMgr::Instance().RemoveListener(WakeUpEvent::EventId, EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
+  EventMgr::Instance().RemoveListener(WakeUpEvent::EventId,
+                                      EventMgr::EventDelegate::Bind(&wakes, &WakeCounter::On));
 }
 
 TEST_F(PropTest, TheBabyCriesAndTheClockRingsWhenTheBodyTouchesThem) {
