@@ -43,8 +43,9 @@ void PlayTest::SetUp() {
   engine::Physics::Install();
   engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
   engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
-    auto hit = engine::Physics::Raycast(ray.origin, ray.direction, 1000, engine::Physics::kDefaultRaycastLayers,
-                                        engine::QueryTriggers::Ignore);
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, 1000, engine::Physics::kDefaultRaycastLayers,
+                                 engine::QueryTriggers::Ignore);
     return hit ? hit->collider : nullptr;
   });
 }
