@@ -534,7 +534,7 @@ def splash_prefab():
                                                       lifetime=0.7, size=0.07, gravity=0.8, angle=30)])
 
 
-def water(size=(1.8, 0.3, 2.0)):
+def water(size=(1.2, 0.3, 2.0)):
     """A pool: a trigger volume over the floor. Bodies sink a little into it (a soft, slow layer would need
     buoyancy the physics does not model), which is enough to make the splash and lose the level."""
     return obj("Water", [
@@ -615,22 +615,23 @@ def table_prefab():
 
 
 def bottle():
+    """A bottle, its origin at its middle: standing on the floor its downward ray finds the floor 0.17
+    below, within `Hight`, so it never breaks there."""
     shards = [shape("Shard%d" % i, "Cube", "shard", p, (0.05, 0.02, 0.04), (0, i * 40, 0))
-              for i, p in enumerate([(-0.08, 0.01, 0.02), (0.06, 0.01, 0.07), (0.02, 0.01, -0.09),
-                                     (-0.04, 0.01, -0.05), (0.1, 0.01, -0.02)])]
+              for i, p in enumerate([(-0.08, -0.16, 0.02), (0.06, -0.16, 0.07), (0.02, -0.16, -0.09),
+                                     (-0.04, -0.16, -0.05), (0.1, -0.16, -0.02)])]
     o = prop_root("Bottle", "Bottle", 0.45, NOBIOLOGY,
-                  [{"type": "CapsuleCollider", "center": [0, 0.17, 0], "radius": 0.055, "height": 0.34,
-                    "friction": 0.6}],
+                  [{"type": "BoxCollider", "size": [0.1, 0.34, 0.1], "friction": 0.6}],
                   [],
                   [obj("Mesh", [transform()], [
-                      shape("Glass", "Cylinder", "glass", (0, 0.13, 0), (0.11, 0.13, 0.11)),
-                      shape("Neck", "Cylinder", "glass", (0, 0.3, 0), (0.045, 0.05, 0.045))]),
+                      shape("Glass", "Cylinder", "glass", (0, -0.04, 0), (0.11, 0.13, 0.11)),
+                      shape("Neck", "Cylinder", "glass", (0, 0.13, 0), (0.045, 0.05, 0.045))]),
                    obj("Broken", [transform()], shards, active=False),
-                   obj("Effect", [transform((0, 0.1, 0), (-90, 0, 0)),
+                   obj("Effect", [transform((0, -0.07, 0), (-90, 0, 0)),
                                   particles([0.8, 1, 0.9, 1], [0.6, 0.9, 0.8, 0], 30, speed=1.8)], active=False)],
                   body={"type": "Rigidbody", "mass": 0.4, "drag": 0.1, "angularDrag": 0.5},
                   sound="shatter")
-    # The bottle's own look lives under "Mesh" (hidden when it breaks), not under "Model".
+    # The bottle's own look lives under "Mesh" (hidden when it breaks); "Model" is the animator's.
     o["children"] = [c for c in o["children"] if c["name"] != "Model"]
     o["children"].insert(0, obj("Model", [transform()]))
     return set_fields(o, "Bottle", Hight=0.5, isCanBroken=False, mesh=ref("Mesh"), borke=ref("Broken"),
@@ -751,7 +752,7 @@ def level02():
     return level_common("Level02", [
         place("%s/table.json" % PLAY, "Table", (-1.55, 0, 1.6)),
         # Near the table's inner edge: a shove of the table tips it over the edge.
-        place("%s/bottle.json" % PLAY, "Bottle", (-1.28, 0.76, 1.6)),
+        place("%s/bottle.json" % PLAY, "Bottle", (-1.28, 0.93, 1.6)),
         place("%s/cat.json" % PLAY, "Cat", (1.5, 0, 2.4), (0, -30, 0)),
         place("%s/human.json" % PLAY, "Human", (1.8, 0, 0.3)),
     ])
@@ -759,7 +760,7 @@ def level02():
 
 def level03():
     return level_common("Level03", [
-        place("%s/water.json" % PLAY, "Water", (-1.45, 0, 1.7)),
+        place("%s/water.json" % PLAY, "Water", (-1.75, 0, 0.2)),
         place("%s/baby.json" % PLAY, "Baby", (1.85, 0, 1.4)),
         place("%s/clock.json" % PLAY, "Clock", (1.6, 0, 3.3), (0, -20, 0)),
         place("%s/cactus.json" % PLAY, "XianRenZhang", (-1.9, 0, -1.4)),

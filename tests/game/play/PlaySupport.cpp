@@ -37,11 +37,15 @@ void PlayTest::SetUp() {
   engine::PlayerPrefs::Close();
   ASSERT_TRUE(engine::PlayerPrefs::Open(folder_.path()));
   GameMgr::developerFlag = false;
+  // Both install once; a test before this one may have left them marked installed with their hooks gone.
+  engine::UI::Uninstall();
   engine::UI::Install();
   engine::Physics::Install();
+  engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
   engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
-    auto hit = engine::Physics::Raycast(ray.origin, ray.direction, 1000, engine::Physics::kDefaultRaycastLayers,
-                                        engine::QueryTriggers::Ignore);
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, 1000, engine::Physics::kDefaultRaycastLayers,
+                                 engine::QueryTriggers::Ignore);
     return hit ? hit->collider : nullptr;
   });
 }
@@ -52,6 +56,7 @@ void PlayTest::TearDown() {
   engine::Routines::StopAll();
   engine::World::Reset();
   engine::Physics::Uninstall();
+  engine::UI::Uninstall();
   engine::Loop::RemoveAllHooks();
   engine::UI::Reset();
   engine::Input::Reset();
