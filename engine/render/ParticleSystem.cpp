@@ -56,7 +56,14 @@ void ParticleSystem::Awake() {
   uint64_t seed =
       randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : static_cast<uint64_t>(++g_systems_made);
   rng_ = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
-  if (playOnAwake) PlayOne();
+}
+
+void ParticleSystem::OnEnable() {
+  // Like game engines, an emitter that plays on awake starts afresh each time its object is switched on
+  // (a victory effect shown again on every win).
+  if (!playOnAwake) return;
+  ClearOne();
+  PlayOne();
 }
 
 void ParticleSystem::Update() {

@@ -87,6 +87,7 @@ class ParticleSystem : public Component {
   Vector3 WorldPosition(const Particle& p) const;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
