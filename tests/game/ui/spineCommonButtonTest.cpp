@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
 #include "engine/time/Tween.h"
@@ -130,6 +131,21 @@ TEST_F(CommonButtonTest, HoverGrowsTheButtonByItsFactorFromItsCreationScale) {
   Hover(at);
   Hold(0.3);
   EXPECT_EQ(big.transform().localScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(CommonButtonTest, ALongPressOutlivesHidingTheButtonButNotDestroyingIt) {
+  Down(at_.x, at_.y);
+  Hold(0.7);
+  ASSERT_EQ(presses_.size(), 1u);
+  const engine::TimerId timer = button_->timer;
+  go_->SetActive(false);
+  Hold(0.2);
+  EXPECT_EQ(presses_.size(), 3u) << "the timer has no owner: hiding does not stop it";
+  engine::World::DestroyImmediate(go_);
+  Hold(0.3);
+  EXPECT_EQ(presses_.size(), 3u);
+  EXPECT_FALSE(engine::Timers::IsPending(timer)) << "a destroyed button's timer ends itself";
+  Up(at_.x, at_.y);
 }
 
 }  // namespace

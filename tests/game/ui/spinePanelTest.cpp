@@ -10,6 +10,7 @@
 
 #include "core/EventMgr.h"
 #include "core/GameStartEvent.h"
+#include "core/LeadOverEvent.h"
 #include "game/ui/spineSupport.h"
 
 namespace {
@@ -32,6 +33,8 @@ class PanelTest : public SpineTest {
   // Receives GameStartEvent.
   void OnGameStart(CommonEventArgs&) { ++game_starts_; }
   int game_starts_ = 0;
+  void OnLeadOver(CommonEventArgs&) { ++lead_overs_; }
+  int lead_overs_ = 0;
 };
 
 TEST_F(PanelTest, WithACanvasGroupAPanelStaysActiveAndOnlyItsGroupChanges) {
@@ -164,21 +167,33 @@ TEST_F(PanelTest, TheResultPanelsOpenOverTheGamePanel) {
 
 TEST_F(PanelTest, TheTutorialOpensForOpeningStepsEvenEmptyButNotForMissingOrEmptyEndSteps) {
   BuildScene();
+  EventMgr::Instance().AddListener(LeadOverEvent::EventId,
+                                   EventMgr::EventDelegate::Bind(this, &PanelTest::OnLeadOver));
   LeadData empty;
-  LeadData ending;
-  ending.GameOver.resize(1);
+  LeadData steps;
+  steps.GameStart.resize(1);
+  steps.GameOver.resize(1);
   struct Case {
     LeadData* data;
     bool isGameStart;
-    bool opens;
+    bool open;      // afterwards
+    int leadOvers;  // an empty opening list opens, ends at once and says so
   };
-  const Case cases[] = {{nullptr, true, false}, {nullptr, false, false}, {&empty, false, false},
-                        {&empty, true, true},   {&ending, false, true},  {&ending, true, true}};
+  const Case cases[] = {{nullptr, true, false, 0}, {nullptr, false, false, 0}, {&empty, false, false, 0},
+                        {&empty, true, false, 1},  {&steps, false, true, 0},   {&steps, true, true, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.data == &steps ? "steps"
+                             : c.data         ? "empty"
+                                              : "none") +
+                 (c.isGameStart ? ", opening" : ", ending"));
     ui().LeadPanel->OnClose();
+    lead_overs_ = 0;
     ui().OpenLeadPanel(c.data, c.isGameStart);
-    EXPECT_EQ(ui().LeadPanel->isOpen, c.opens) << (c.data == &ending) << c.isGameStart;
+    EXPECT_EQ(ui().LeadPanel->isOpen, c.open);
+    EXPECT_EQ(lead_overs_, c.leadOvers);
   }
+  EventMgr::Instance().RemoveListener(LeadOverEvent::EventId,
+                                      EventMgr::EventDelegate::Bind(this, &PanelTest::OnLeadOver));
 }
 
 }  // namespace

@@ -129,13 +129,25 @@ TEST_F(ResultPanelsTest, StartPlaysAndOpensTheOpeningTutorialOnlyWhenTheLevelHas
   EXPECT_FALSE(ui().LeadPanel->isOpen);
 }
 
-TEST_F(ResultPanelsTest, TheTitleScreenGoesToTheLevelListOrAsksBeforeQuitting) {
+TEST_F(ResultPanelsTest, TheTitleScreenGoesToTheLevelListOrQuitsOnlyAfterAConfirmation) {
   ASSERT_TRUE(ui().LoadingPanel->isOpen);
   engine::Application::ResetQuit();
+  auto* window = panelRoot("WindowPanel")->GetComponent<Common::ReferenceCollector>();
+  for (const char* close : {"Cancel", "X"}) {
+    SCOPED_TRACE(close);
+    button("LoadingPanel", "Quit")->Press();
+    EXPECT_TRUE(ui().WindowPanel->isOpen);
+    EXPECT_EQ(window->Get<engine::Text>("Info")->text, "退出游戏？");
+    EXPECT_FALSE(window->Get("Video")->activeSelf()) << "quitting costs no video";
+    button("WindowPanel", close)->Press();
+    EXPECT_FALSE(ui().WindowPanel->isOpen);
+    EXPECT_TRUE(ui().LoadingPanel->isOpen);
+    EXPECT_FALSE(engine::Application::quitRequested());
+  }
   button("LoadingPanel", "Quit")->Press();
-  EXPECT_TRUE(ui().WindowPanel->isOpen);
-  EXPECT_TRUE(ui().LoadingPanel->isOpen);
-  EXPECT_FALSE(engine::Application::quitRequested()) << "only the confirmation quits";
+  button("WindowPanel", "Confirm")->Press();
+  EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Application::ResetQuit();
 
   button("LoadingPanel", "StartBtn")->Press();
   EXPECT_TRUE(ui().LevelPanel->isOpen);

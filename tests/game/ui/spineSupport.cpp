@@ -131,6 +131,13 @@ void SpineTest::BuildScene(const SceneOptions& options) {
     } else if (name == "LoadingPanel") {
       add_button(panel, rc, "StartBtn");
       add_button(panel, rc, "Quit");
+    } else if (name == "WindowPanel") {
+      for (const char* key : {"Confirm", "Cancel", "X"})
+        add_button(panel, rc, key);
+      GameObject& info = engine::UI::CreateElement("Info", panel.transform());
+      info.AddComponent<engine::Text>();
+      rc.Add("Info", &info);
+      rc.Add("Video", &engine::UI::CreateElement("Video", panel.transform()));
     } else if (name == "StartPanel") {
       add_button(panel, rc, "StartBtn");
       for (const char* key : {"Level", "Info"}) {
