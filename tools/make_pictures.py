@@ -16,7 +16,8 @@ filtering on the GPU does not draw dark fringes around the pictures.
 
 The interface stretches pictures over their rectangles (there is no nine-slicing), so each picture is
 drawn at the size, or at least the proportions, of the element that shows it; the sizes are in canvas
-units of the 720×1280 reference screen. Backgrounds are drawn at half size and stretched: they are soft.
+units of the 720×1280 reference screen (tools/make_canvas.py lays the panels out with them). Backgrounds
+are drawn at half size and stretched: they are soft.
 """
 
 import argparse
@@ -353,6 +354,13 @@ def dark_bar(w, h, alpha=0.45):
     """A translucent dark pill that keeps white text readable over the room."""
     p = Picture(w, h)
     p.paint(rrect(w / 2, h / 2, w - 4, h - 4, (h - 4) / 2), rgb("#10132E", alpha))
+    return p
+
+
+def hint_back(w, h):
+    """The translucent panel behind the HUD's hint text."""
+    p = Picture(w, h)
+    p.paint(rrect(w / 2, h / 2, w - 4, h - 4, 22), rgb("#10132E", 0.5))
     return p
 
 
@@ -809,7 +817,7 @@ PICTURES = [
     ("textures/ui/btn_small_green.png", lambda: button(200, 84, BUTTON_COLOURS["green"])),
     ("textures/ui/btn_small_red.png", lambda: button(200, 84, BUTTON_COLOURS["red"])),
     ("textures/ui/pill_dark.png", lambda: dark_bar(230, 72, 0.5)),
-    ("textures/ui/bar_dark.png", lambda: dark_bar(660, 76, 0.4)),
+    ("textures/ui/hint_dark.png", lambda: hint_back(420, 92)),
     ("textures/ui/list_bg.png", list_back),
     ("textures/ui/hud_restart.png", lambda: hud_icon("restart")),
     ("textures/ui/hud_home.png", lambda: hud_icon("home")),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
+#include "play/Drag.h"
+#include "play/End.h"
 #include "ui/CommonButton.h"
 #include "ui/HandsLead.h"
 
@@ -239,17 +242,24 @@ TEST_F(CanvasContentTest, EveryControlTakesAPressWhileTheHudLeavesTheRoomFree) {
   EXPECT_FLOAT_EQ(meter->minValue(), 0.0f);
   EXPECT_FLOAT_EQ(meter->maxValue(), 1.0f);
   EXPECT_FLOAT_EQ(meter->value(), 0.0f);
-  // The middle of the screen and a band across it, where the sleeper lies: presses reach the 3D room.
-  for (float y : {300.0f, 480.0f, 640.0f}) {
-    for (float x : {60.0f, 270.0f, 480.0f}) {
+  // Between the HUD's bands, where the room lies, presses reach the 3D objects.
+  for (float y : {120.0f, 300.0f, 480.0f, 660.0f, 820.0f}) {
+    for (float x : {20.0f, 270.0f, 520.0f}) {
       EXPECT_FALSE(engine::EventSystem::Raycast({x, y}).isValid()) << x << ", " << y;
     }
   }
 }
 
-TEST(GameSceneContent, TheMainCameraLooksDownOnTheWholeRoomAndCarriesTheVictoryEffect) {
-  engine::World::Reset();
-  engine::Screen::SetVirtualSize(540, 960);
+const LevelMgr& SceneLevels() {
+  const engine::Transform* holder = SceneTemplate().transform().Find("LevelMgr");
+  if (!holder) throw std::runtime_error("the game scene has no LevelMgr");
+  return *holder->gameObject().GetComponent<LevelMgr>();
+}
+
+// The camera the rooms are laid out for: every floor point of a room (x in [-2.4, 2.4], z in [-2, 5]) lies
+// on screen and within the 10 units of the handles' floor ray, and in every level the exit and the
+// handles lie between the HUD's two bands, where the player sees and reaches them.
+TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAndHandlesClearOfTheHud) {
   const engine::Transform* authored = SceneTemplate().transform().Find("Main Camera");
   ASSERT_NE(authored, nullptr);
   GameObject& camera_object = engine::Instantiate(authored->gameObject());
@@ -259,21 +269,52 @@ TEST(GameSceneContent, TheMainCameraLooksDownOnTheWholeRoomAndCarriesTheVictoryE
   EXPECT_EQ(&camera->gameObject(), &camera_object);
   EXPECT_FALSE(camera->orthographic);
 
-  // A room of 8 × 12 on the floor, centred at (0, 0, 1.5): every corner and the centre are on screen, in
-  // front of the camera, with the near edge lower on the screen than the far one.
-  const engine::Vector3 corners[] = {
-      {-4, 0, -4.5f}, {4, 0, -4.5f}, {-4, 0, 7.5f}, {4, 0, 7.5f}, {0, 0, 1.5f}};
-  for (const engine::Vector3& c : corners) {
-    const engine::Vector3 s = camera->WorldToScreenPoint(c);
-    EXPECT_GT(s.z, 0.0f) << c.x << ", " << c.z;
-    EXPECT_GE(s.x, 0.0f) << c.x << ", " << c.z;
-    EXPECT_LE(s.x, 540.0f) << c.x << ", " << c.z;
-    EXPECT_GE(s.y, 0.0f) << c.x << ", " << c.z;
-    EXPECT_LE(s.y, 960.0f) << c.x << ", " << c.z;
+  const engine::Vector3 camera_at = camera_object.transform().position();
+  for (float x : {-2.4f, 0.0f, 2.4f}) {
+    for (float z : {-2.0f, 1.5f, 5.0f}) {
+      SCOPED_TRACE(testing::Message() << "floor " << x << ", " << z);
+      const engine::Vector3 s = camera->WorldToScreenPoint({x, 0, z});
+      EXPECT_GT(s.z, 0.0f);
+      EXPECT_GE(s.x, 0.0f);
+      EXPECT_LE(s.x, 540.0f);
+      EXPECT_GE(s.y, 0.0f);
+      EXPECT_LE(s.y, 960.0f);
+      EXPECT_LT(glm::distance(camera_at, engine::Vector3(x, 0, z)), 10.0f) << "the drag ray would miss";
+    }
   }
-  EXPECT_LT(camera->WorldToScreenPoint({0, 0, -4.5f}).y, camera->WorldToScreenPoint({0, 0, 7.5f}).y);
+  EXPECT_LT(camera->WorldToScreenPoint({0, 0, -2}).y, camera->WorldToScreenPoint({0, 0, 5}).y)
+      << "the door side of the room is the top of the screen";
 
-  engine::Transform* effect = TransformHelper::FindChildByName(camera_object.transform(), "FX_shengli1");
+  ShowOnly({"GamePanel"});
+  auto band = [this](const char* path) {
+    return engine::RectLayout::ScreenRect(
+        static_cast<engine::RectTransform&>(*PanelRoot("GamePanel")->Find(path)));
+  };
+  const float top = band("Top").y;              // the top band's lower edge
+  const float bottom = band("Bottom").max().y;  // the bottom band's upper edge
+  ASSERT_LT(bottom, top);
+  for (const auto& level : SceneLevels().levelDatas) {
+    ASSERT_TRUE(level && level->Prefab);
+    SCOPED_TRACE(level->name());
+    const GameObject& room = level->Prefab->root();
+    std::vector<const engine::Transform*> marks;
+    for (End* exit : room.GetComponentsInChildren<End>(true))
+      marks.push_back(&exit->transform());
+    for (Drag* handle : room.GetComponentsInChildren<Drag>(true))
+      marks.push_back(&handle->transform());
+    ASSERT_GE(marks.size(), 2u) << "an exit and handles";
+    for (const engine::Transform* mark : marks) {
+      const engine::Vector3 s = camera->WorldToScreenPoint(mark->position());
+      EXPECT_GT(s.y, bottom) << mark->name();
+      EXPECT_LT(s.y, top) << mark->name();
+    }
+  }
+}
+
+TEST(GameSceneContent, TheVictoryEffectWaitsUnderTheCameraAndTheSceneHasALight) {
+  const engine::Transform* camera = SceneTemplate().transform().Find("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  engine::Transform* effect = TransformHelper::FindChildByName(*camera, "FX_shengli1");
   ASSERT_NE(effect, nullptr);
   EXPECT_FALSE(effect->gameObject().activeSelf()) << "the effect shows only once a level is won";
   auto* sparks = effect->gameObject().GetComponent<engine::ParticleSystem>();
@@ -284,15 +325,11 @@ TEST(GameSceneContent, TheMainCameraLooksDownOnTheWholeRoomAndCarriesTheVictoryE
   const engine::Transform* light = SceneTemplate().transform().Find("Directional Light");
   ASSERT_NE(light, nullptr);
   EXPECT_NE(light->gameObject().GetComponent<engine::Light>(), nullptr);
-  engine::World::Reset();
 }
 
 // The tutorial panel shows each step's portrait and text, and the first level teaches the drag.
 TEST(GameSceneContent, EveryTutorialStepHasAPortraitAndAText) {
-  const engine::Transform* holder = SceneTemplate().transform().Find("LevelMgr");
-  ASSERT_NE(holder, nullptr);
-  const LevelMgr* levels = holder->gameObject().GetComponent<LevelMgr>();
-  ASSERT_NE(levels, nullptr);
+  const LevelMgr* levels = &SceneLevels();
   ASSERT_FALSE(levels->levelDatas.empty());
   for (const auto& level : levels->levelDatas) {
     ASSERT_TRUE(level);
@@ -322,7 +359,12 @@ TEST(GameSceneContent, TheTutorialHandPointsItsFingertipAtItsObject) {
   GameObject& hand = engine::Instantiate(*engine::Assets::Load<engine::Prefab>("prefabs/ui/HandsLead.json"));
   auto* lead = hand.GetComponentInChildren<HandsLead>(true);
   ASSERT_NE(lead, nullptr);
-  ASSERT_NE(hand.GetComponent<engine::Canvas>(), nullptr) << "the hand is placed in screen pixels";
+  const auto* hand_canvas = hand.GetComponent<engine::Canvas>();
+  ASSERT_NE(hand_canvas, nullptr) << "the hand is placed in screen pixels";
+  const auto* game_canvas =
+      SceneTemplate().transform().Find("Canvas")->gameObject().GetComponent<engine::Canvas>();
+  EXPECT_LT(hand_canvas->sortingOrder, game_canvas->sortingOrder)
+      << "the confirmation window and the result cards must cover the hand";
   ASSERT_TRUE(lead->Lockimage);
   auto* picture = lead->Lockimage->gameObject().GetComponent<engine::Image>();
   ASSERT_NE(picture, nullptr);
