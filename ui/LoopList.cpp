@@ -249,6 +249,34 @@ void LoopList::RefreshData(engine::Vector2) {
   if (mHasInited) RenderPass(false);
 }
 
+std::pair<size_t, size_t> LoopList::CandidateCells() const {
+  // Cells lie in lines of `count`, line l holding entries l·count … l·count + count − 1, so the cells
+  // that can meet the window are one run of whole lines. The run is taken a line wider on each side and
+  // every cell in it still gets the exact test, so the result is that of testing every cell; the pass
+  // then costs the window, not the length of the list.
+  const size_t all = mDRects.size();
+  const bool vertical = direction == Direction::vertical;
+  const float block = vertical ? GetBlockSizeY() : GetBlockSizeX();
+  if (!(block > 0) || count < 1 || all == 0) return {0, all};
+  float lo, hi;  // the window's extent in lines
+  if (vertical) {
+    // Row r spans y from −block·r − cellHeight up to −block·r.
+    lo = (-(mRectMask.y + mRectMask.height) - cellSize.y) / block;
+    hi = -mRectMask.y / block;
+  } else {
+    // Column c spans x from block·c to block·c + cellWidth.
+    lo = (mRectMask.x - cellSize.x) / block;
+    hi = (mRectMask.x + mRectMask.width) / block;
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0, all};
+  const double lines = std::ceil(static_cast<double>(all) / count);
+  const double first_line = std::clamp(std::floor(static_cast<double>(lo)) - 1, 0.0, lines);
+  const double last_line = std::clamp(std::ceil(static_cast<double>(hi)) + 1, 0.0, lines);
+  const auto per = static_cast<size_t>(count);
+  return {std::min(all, static_cast<size_t>(first_line) * per),
+          std::min(all, static_cast<size_t>(last_line + 1) * per)};
+}
+
 void LoopList::RenderPass(bool refresh) {
   engine::RectTransform* content = mContentRT.get();
   if (!content) return;  // destroyed
@@ -263,8 +291,9 @@ void LoopList::RenderPass(bool refresh) {
     std::vector<DynamicRect>& cells;
     ~ClearScratch() { cells.clear(); }
   } clear{inOverlaps};
-  for (const DynamicRect& cell : mDRects) {
-    if (cell.Overlaps(mRectMask)) inOverlaps.push_back(cell);
+  const auto [first, last] = CandidateCells();
+  for (size_t i = first; i < last; ++i) {
+    if (mDRects[i].Overlaps(mRectMask)) inOverlaps.push_back(mDRects[i]);
   }
   const auto visible = [this](int index) {
     const auto at = std::lower_bound(inOverlaps.begin(), inOverlaps.end(), index,

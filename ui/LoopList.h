@@ -23,7 +23,8 @@
 // toolkit raises at most once per frame at step 8) moves the window with the content, finds the cells that
 // strictly intersect it (touching is not intersecting), frees the renderers whose cells left, and binds a
 // free renderer to each cell that entered: placed on the cell, handed its entry (SetData), shown. Renderers
-// whose cells stayed keep their data and are not re-rendered.
+// whose cells stayed keep their data and are not re-rendered. A pass only tests the lines that can meet
+// the window, so its cost follows the window, not the length of the list (bench/looplist_bench.cpp).
 //
 // SetDataProvider lays the cells out for the new data, sizes the content (with isReset, back to the
 // start) and frees every renderer; it does not render. The data list is the caller's (see LoopListData).
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/reflect/Class.h"
@@ -130,6 +132,8 @@ class LoopList : public engine::Object {
   void CalcChildPosV(LoopListItem& item, int index, bool refresh);
   void CalcChildPosH(LoopListItem& item, int index);
   void RenderPass(bool refresh);
+  // The index range [first, last) of the cells that may meet the window (see the .cpp).
+  std::pair<size_t, size_t> CandidateCells() const;
   // The line and position in the line of entry `index` for the list's direction, as (column, row).
   void CellOf(int index, int& column, int& row) const;
   int Lines() const { return direction == Direction::vertical ? Rows_ : Cols_; }
