@@ -86,6 +86,14 @@ LoopList::~LoopList() {
   if (engine::ScrollRect* sr = subscribed_.get()) sr->onValueChanged.RemoveListener(listener_);
 }
 
+void LoopList::RequireLayout() const {
+  // Unchecked, a zero count divides by zero and a zero block makes the renderer count infinite.
+  if (count < 1 || !(cellSize.x > 0) || !(cellSize.y > 0) || !(GetBlockSizeX() > 0) ||
+      !(GetBlockSizeY() > 0)) {
+    throw std::invalid_argument("LoopList: count must be at least 1 and the cell and block sizes positive");
+  }
+}
+
 void LoopList::CellOf(int index, int& column, int& row) const {
   if (direction == Direction::vertical) {
     row = index / count;
@@ -98,6 +106,7 @@ void LoopList::CellOf(int index, int& column, int& row) const {
 
 void LoopList::InitRendererList(LoopListItem::OnSelect onSelect, LoopListItem::OnUpdateData onUpdate) {
   if (mHasInited) return;
+  RequireLayout();
   onItemSelected = std::move(onSelect);
   onItemUpdated = std::move(onUpdate);
   mMaskSize = scrollNode_ ? engine::RectLayout::Size(*scrollNode_) : engine::Vector2(0, 0);
@@ -220,6 +229,7 @@ void LoopList::SetListRenderSize(int num, bool isReset) {
 }
 
 void LoopList::SetDataProvider(LoopListData datas, bool isReset) {
+  RequireLayout();
   const int n = static_cast<int>(datas.Count());
   UpdateDynmicRects(n);
   SetListRenderSize(n, isReset);
@@ -280,6 +290,7 @@ std::pair<size_t, size_t> LoopList::CandidateCells() const {
 void LoopList::RenderPass(bool refresh) {
   engine::RectTransform* content = mContentRT.get();
   if (!content) return;  // destroyed
+  if (!mDRects.empty()) RequireLayout();
   if (direction == Direction::vertical) {
     mRectMask.y = -mMaskSize.y - content->anchoredPosition.y;
   } else {
@@ -337,6 +348,7 @@ void LoopList::RenderPass(bool refresh) {
 void LoopList::LocateRenderItemAtIndex(int index, float /*delay*/) {
   const int n = static_cast<int>(mDataProviders.Count());
   if (index < 0 || index > n - 1) throw std::runtime_error("Locate Index Error " + std::to_string(index));
+  RequireLayout();
   const int first = std::max(0, std::min(index, n - mRendererCount + 2));
   const int line = first / count;
   engine::RectTransform* content = mContentRT.get();

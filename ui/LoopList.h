@@ -32,8 +32,9 @@
 // Errors are thrown (std::runtime_error) with these messages: "Render must extend DynamicInfinityItem"
 // (the item factory made nothing), "dataProviders 为空！请先使用SetDataProvider " (RefreshDataProvider
 // without data), "Locate Index Error <index>" (LocateRenderItemAt… outside the data), "Error" (a pass found
-// more new cells than free renderers: only if the scroll view grew after InitRendererList). The list does
-// not check count ≥ 1 or positive cell and block sizes.
+// more new cells than free renderers: only if the scroll view grew after InitRendererList). A count below
+// 1 or a cell or block size that is not positive is refused (std::invalid_argument) by the operations that
+// lay cells out, rather than dividing by zero.
 //
 // Main thread only. Registered as "LoopList" with its fields and operations (the handlers as whether set).
 #pragma once
@@ -132,6 +133,8 @@ class LoopList : public engine::Object {
   void CalcChildPosV(LoopListItem& item, int index, bool refresh);
   void CalcChildPosH(LoopListItem& item, int index);
   void RenderPass(bool refresh);
+  // Throws std::invalid_argument unless count ≥ 1 and the cell and block sizes are positive.
+  void RequireLayout() const;
   // The index range [first, last) of the cells that may meet the window (see the .cpp).
   std::pair<size_t, size_t> CandidateCells() const;
   // The line and position in the line of entry `index` for the list's direction, as (column, row).

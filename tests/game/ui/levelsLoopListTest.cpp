@@ -252,6 +252,14 @@ TEST_F(LoopListTest, ErrorsCarryTheirExactMessages) {
          bad.InitRendererList(nullptr, nullptr);
        },
        "Render must extend DynamicInfinityItem"},
+      {"a count of 0 (refused rather than dividing by zero)",
+       [](LoopListTest& t) {
+         LoopList flat(*t.scroll_, *t.tile_, LoopList::ItemOf<ProbeItem>());
+         flat.cellSize = {134, 147};
+         flat.count = 0;
+         flat.InitRendererList(nullptr, nullptr);
+       },
+       "LoopList: count must be at least 1 and the cell and block sizes positive"},
   };
   LevelList();
   Data(30);
@@ -261,7 +269,7 @@ TEST_F(LoopListTest, ErrorsCarryTheirExactMessages) {
     try {
       c.run(*this);
       ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
