@@ -15,8 +15,8 @@
 // in component order. Pairs are of colliders: a body with two colliders on the floor has two collisions.
 //
 //   Enter  the first step in which the two touch (contacts within kContactOffset) or overlap (a trigger);
-//   Stay   every later step in which they still do, unless both sides are asleep (or one sleeps and the
-//          other is static): resting things cost nothing;
+//   Stay   every later step in which they still do, unless neither side is moving (asleep, static, or
+//          kinematic and standing still): resting things cost nothing;
 //   Exit   the first step in which they no longer do, also because one of them was disabled or destroyed.
 //          A collision's exit carries no contacts; a trigger exit is not sent for a collider that was
 //          destroyed, since there is nothing left to pass.

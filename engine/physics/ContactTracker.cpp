@@ -1,5 +1,6 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -41,10 +42,57 @@ bool Awake(BodyActor* body) {
 void ContactTracker::Clear() {
   previous_.clear();
   current_.clear();
+  ++clears_;
+}
+
+ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, Actor* first_actor,
+                                              Collider* second, Actor* second_actor) {
+  // Points of one pair come together (a manifold per pair of shapes), so the last pair is the usual
+  // answer; a pair's first point searches.
+  if (!current_.empty() && current_.back().key == key) return current_.back();
+  for (Pair& p : current_) {
+    if (p.key == key) return p;
+  }
+  Pair& pair = current_.emplace_back();
+  pair.key = key;
+  BodyActor* body_a = (first->GetInstanceID() < second->GetInstanceID() ? first_actor : second_actor)->Body();
+  BodyActor* body_b = (first->GetInstanceID() < second->GetInstanceID() ? second_actor : first_actor)->Body();
+  Collider* collider_a = first->GetInstanceID() < second->GetInstanceID() ? first : second;
+  Collider* collider_b = collider_a == first ? second : first;
+
+  // A pair that touched in the last step keeps its references (no counting up and down of the shared
+  // lifetimes every step), as long as it still belongs to the same bodies.
+  auto old = std::lower_bound(previous_.begin(), previous_.end(), key,
+                              [](const Pair& p, const Key& k) { return p.key < k; });
+  const bool continued = old != previous_.end() && old->key == key && old->a.collider.get() == collider_a &&
+                         old->b.collider.get() == collider_b &&
+                         old->a.body.get() == (body_a ? body_a->body : nullptr) &&
+                         old->b.body.get() == (body_b ? body_b->body : nullptr);
+  auto side = [](Side& s, Collider* c, BodyActor* body) {
+    s.collider = c;
+    s.object = &c->gameObject();
+    if (body) {
+      s.body = body->body;
+      if (&body->body->gameObject() != &c->gameObject()) s.body_object = &body->body->gameObject();
+    }
+  };
+  if (continued) {
+    pair.a = std::move(old->a);
+    pair.b = std::move(old->b);
+  } else {
+    side(pair.a, collider_a, body_a);
+    side(pair.b, collider_b, body_b);
+  }
+  pair.a.velocity = body_a ? physics::FromBt(body_a->pre_solve_velocity) : Vector3(0);
+  pair.b.velocity = body_b ? physics::FromBt(body_b->pre_solve_velocity) : Vector3(0);
+  pair.awake = Awake(body_a) || Awake(body_b);
+  pair.wants_points = !continued || pair.awake;
+  return pair;
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
   current_.clear();
+  current_.reserve(previous_.size() + 16);
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     auto* actor0 = static_cast<Actor*>(m->getBody0()->getUserPointer());
@@ -59,71 +107,48 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       Collider* c0 = actor0->ColliderAt(p.m_index0);
       Collider* c1 = actor1->ColliderAt(p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool first_is_a = c0->GetInstanceID() < c1->GetInstanceID();
-      const Key key{trigger ? 0 : 1, std::min(c0->GetInstanceID(), c1->GetInstanceID()),
-                    std::max(c0->GetInstanceID(), c1->GetInstanceID())};
-      auto [it, fresh] = current_.try_emplace(key);
-      Pair& pair = it->second;
-      if (fresh) {
-        auto side = [](Collider* c, Actor* actor) {
-          Side s;
-          s.collider = c;
-          s.object = &c->gameObject();
-          if (BodyActor* body = actor->Body()) {
-            s.body = body->body;
-            if (&body->body->gameObject() != &c->gameObject()) s.body_object = &body->body->gameObject();
-            s.velocity = physics::FromBt(body->pre_solve_velocity);
-          }
-          return s;
-        };
-        pair.a = first_is_a ? side(c0, actor0) : side(c1, actor1);
-        pair.b = first_is_a ? side(c1, actor1) : side(c0, actor0);
-        pair.awake = Awake(actor0->Body()) || Awake(actor1->Body());
-      }
-      if (!trigger) {
+      const int id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
+      const Key key{trigger ? 0 : 1, std::min(id0, id1), std::max(id0, id1)};
+      Pair& pair = PairFor(key, c0, actor0, c1, actor1);
+      if (!trigger && pair.wants_points) {
         // Bullet's normal points from the second object to the first.
         const Vector3 normal = physics::FromBt(p.m_normalWorldOnB);
         pair.points.push_back(Point{physics::FromBt((p.m_positionWorldOnA + p.m_positionWorldOnB) / 2),
-                                    first_is_a ? normal : -normal, p.getDistance()});
+                                    id0 < id1 ? normal : -normal, p.getDistance()});
       }
     }
   }
+  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void ContactTracker::Dispatch() {
-  struct Event {
-    Phase phase;
-    Key key;
-    Pair pair;
-  };
-  std::vector<Event> events;
-  auto prev = previous_.begin();
-  auto cur = current_.begin();
-  while (prev != previous_.end() || cur != current_.end()) {
-    if (cur == current_.end() || (prev != previous_.end() && prev->first < cur->first)) {
-      Pair gone = prev->second;
-      gone.points.clear();
-      events.push_back({Phase::Exit, prev->first, std::move(gone)});
-      ++prev;
-    } else if (prev == previous_.end() || cur->first < prev->first) {
-      events.push_back({Phase::Enter, cur->first, cur->second});
-      ++cur;
+  // The callbacks may change anything, this tracker included (a renewed world clears it): they run from
+  // lists taken out of it.
+  const std::vector<Pair> before = std::move(previous_);
+  std::vector<Pair> now = std::move(current_);
+  previous_.clear();
+  current_.clear();
+  const std::uint64_t clears = clears_;
+
+  auto prev = before.begin();
+  auto cur = now.begin();
+  while (prev != before.end() || cur != now.end()) {
+    if (cur == now.end() || (prev != before.end() && prev->key < cur->key)) {
+      Deliver(Phase::Exit, *prev++);
+    } else if (prev == before.end() || cur->key < prev->key) {
+      Deliver(Phase::Enter, *cur++);
     } else {
-      if (cur->second.awake) events.push_back({Phase::Stay, cur->first, cur->second});
+      if (cur->awake) Deliver(Phase::Stay, *cur);
       ++prev;
       ++cur;
     }
   }
-  previous_ = std::move(current_);
-  current_.clear();
-  // The callbacks may change anything, this tracker included: they run from the copies made above.
-  for (const Event& e : events)
-    Deliver(e.phase, e.key, e.pair);
+  if (clears == clears_) previous_ = std::move(now);
 }
 
-void ContactTracker::Deliver(Phase phase, const Key& key, const Pair& pair) {
-  DeliverSide(phase, key.kind == 0, pair, true);
-  DeliverSide(phase, key.kind == 0, pair, false);
+void ContactTracker::Deliver(Phase phase, const Pair& pair) {
+  DeliverSide(phase, pair.key.kind == 0, pair, true);
+  DeliverSide(phase, pair.key.kind == 0, pair, false);
 }
 
 void ContactTracker::DeliverSide(Phase phase, bool trigger, const Pair& pair, bool side_a) {
@@ -131,42 +156,59 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, const Pair& pair, bo
   const Side& other = side_a ? pair.b : pair.a;
   if (trigger && !other.collider) return;
 
+  // Most colliders have no listener: find them before building anything to hand over.
+  struct Ear {
+    Ref<Component> component;
+    CollisionListener* listener;
+    GameObject* object;
+  };
+  std::vector<Ear> ears;
+  for (const Ref<GameObject>& target : {self.object, self.body_object}) {
+    if (GameObject* object = target.get()) {
+      for (Component* component : object->components()) {
+        if (auto* listener = dynamic_cast<CollisionListener*>(component))
+          ears.push_back({component, listener, object});
+      }
+    }
+  }
+  if (ears.empty()) return;
+
   Collision collision;
   if (!trigger) {
+    // An exit reports where things stood when they last touched, but no contacts.
     collision.collider_ = other.collider;
     collision.rigidbody_ = other.body;
     collision.relative_velocity_ = other.velocity - self.velocity;
-    collision.contacts_.reserve(pair.points.size());
-    for (const Point& p : pair.points) {
-      collision.contacts_.push_back(
-          ContactPoint{p.point, side_a ? p.normal : -p.normal, p.separation, self.collider, other.collider});
+    if (phase != Phase::Exit) {
+      collision.contacts_.reserve(pair.points.size());
+      for (const Point& p : pair.points) {
+        collision.contacts_.push_back(ContactPoint{p.point, side_a ? p.normal : -p.normal, p.separation,
+                                                   self.collider, other.collider});
+      }
     }
   }
 
-  for (const Ref<GameObject>& target : {self.object, self.body_object}) {
-    GameObject* object = target.get();
-    if (!object) continue;
-    for (Component* component : object->components()) {
-      if (!component->IsAlive() || !component->isActiveAndEnabled()) continue;
-      auto* listener = dynamic_cast<CollisionListener*>(component);
-      if (!listener) continue;
-      Collider* other_collider = other.collider.get();
-      if (trigger && !other_collider) return;  // destroyed by an earlier callback
-      try {
-        switch (phase) {
-          case Phase::Enter:
-            trigger ? listener->OnTriggerEnter(*other_collider) : listener->OnCollisionEnter(collision);
-            break;
-          case Phase::Stay:
-            trigger ? listener->OnTriggerStay(*other_collider) : listener->OnCollisionStay(collision);
-            break;
-          case Phase::Exit:
-            trigger ? listener->OnTriggerExit(*other_collider) : listener->OnCollisionExit(collision);
-            break;
-        }
-      } catch (const std::exception& e) {
-        Debug::LogException(std::string("collision callback on \"") + object->name() + "\": " + e.what());
+  for (const Ear& ear : ears) {
+    // Earlier callbacks may have switched this one off, or destroyed it or the other collider.
+    Component* component = ear.component.get();
+    if (!component || !component->isActiveAndEnabled()) continue;
+    Collider* other_collider = other.collider.get();
+    if (trigger && !other_collider) return;
+    CollisionListener* listener = ear.listener;
+    try {
+      switch (phase) {
+        case Phase::Enter:
+          trigger ? listener->OnTriggerEnter(*other_collider) : listener->OnCollisionEnter(collision);
+          break;
+        case Phase::Stay:
+          trigger ? listener->OnTriggerStay(*other_collider) : listener->OnCollisionStay(collision);
+          break;
+        case Phase::Exit:
+          trigger ? listener->OnTriggerExit(*other_collider) : listener->OnCollisionExit(collision);
+          break;
       }
+    } catch (const std::exception& e) {
+      Debug::LogException(std::string("collision callback on \"") + ear.object->name() + "\": " + e.what());
     }
   }
 }

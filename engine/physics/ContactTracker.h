@@ -3,13 +3,16 @@
 // Part of the physics module's machinery (PhysicsWorld); not for game code.
 #pragma once
 
-#include <map>
-#include <tuple>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/Collision.h"
 
 class btDispatcher;
+
+namespace engine::physics {
+struct Actor;
+}
 
 namespace engine {
 
@@ -41,17 +44,24 @@ class ContactTracker {
     float separation = 0;
   };
   struct Pair {
+    Key key;
     Side a, b;
     bool awake = false;
+    bool wants_points = true;  // it will be reported this step (an enter, or a stay while awake)
     std::vector<Point> points;
   };
   enum class Phase { Enter, Stay, Exit };
 
-  static void Deliver(Phase phase, const Key& key, const Pair& pair);
+  // The pair for `key` in this step's list, made (or carried over from the last step) on first sight.
+  Pair& PairFor(const Key& key, Collider* first, physics::Actor* first_actor, Collider* second,
+                physics::Actor* second_actor);
+  static void Deliver(Phase phase, const Pair& pair);
   static void DeliverSide(Phase phase, bool trigger, const Pair& pair, bool side_a);
 
-  std::map<Key, Pair> previous_;
-  std::map<Key, Pair> current_;
+  // Both sorted by key after Collect.
+  std::vector<Pair> previous_;
+  std::vector<Pair> current_;
+  std::uint64_t clears_ = 0;  // counts Clear calls, which may come from inside a callback
 };
 
 }  // namespace engine

@@ -240,9 +240,21 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
 
 void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   btGeneric6DofSpring2Constraint& c = *r.constraint;
-  c.calculateTransforms();
   btRigidBody& a = c.getRigidBodyA();
   btRigidBody& b = c.getRigidBodyB();
+  // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
+  auto wake = [&] {
+    if (!a.isStaticOrKinematicObject()) a.activate(true);
+    if (!b.isStaticOrKinematicObject()) b.activate(true);
+  };
+  if ((a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) wake();
+  const bool slerp_mode = j.rotationDriveMode == RotationDriveMode::Slerp;
+  const bool driven =
+      Drives(j.xDrive) || Drives(j.yDrive) || Drives(j.zDrive) ||
+      (slerp_mode ? Drives(j.slerpDrive) : Drives(j.angularXDrive) || Drives(j.angularYZDrive));
+  if (!driven && !r.motors) return;
+  r.motors = driven;
+  c.calculateTransforms();
   const btTransform& fa = c.getCalculatedTransformA();
   const btTransform& fb = c.getCalculatedTransformB();
   const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
@@ -292,11 +304,7 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
     pulling |= std::abs(p) > kRestImpulse;
   }
 
-  // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
-  if (pulling || (a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) {
-    if (!a.isStaticOrKinematicObject()) a.activate(true);
-    if (!b.isStaticOrKinematicObject()) b.activate(true);
-  }
+  if (pulling) wake();
 }
 
 }  // namespace engine

@@ -164,7 +164,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   auto actor = std::make_unique<BodyActor>(body);
   actor->order = next_order_++;
   actor->shape = std::make_unique<btCompoundShape>();
-  const Pose pose{body.transform().position(), body.transform().rotation()};
+  const Pose pose = physics::WorldPlacement(body.transform()).pose;
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, actor->shape.get(), btVector3(1, 1, 1));
   info.m_startWorldTransform = pose.bt();
   info.m_linearSleepingThreshold = 0.1f;
@@ -389,21 +389,45 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
 
+  const int pass = ++write_pass_;
   for (const auto& [depth, body] : order) {
     if (after_step) {
-      const Pose simulated = body->SimulatedPose();
+      // A sleeping body has not moved (a teleport while asleep wakes it).
+      const btRigidBody* rigid = body->rigid();
+      const Pose simulated =
+          rigid->isActive() || rigid->isKinematicObject() ? body->SimulatedPose() : body->last;
       body->previous = body->last;
       body->last = simulated;
       body->step_start = simulated;
     }
+    Transform& t = body->body->transform();
+    // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
+    if (!after_step && !(physics::WorldPlacement(t).pose == *body->seen)) continue;
     Pose drawn = body->last;
     if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
       drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
       drawn.rotation = glm::normalize(glm::slerp(body->previous.rotation, body->last.rotation, alpha));
     }
-    Transform& t = body->body->transform();
-    t.SetPositionAndRotation(drawn.position, drawn.rotation);
-    body->seen = Pose{t.position(), t.rotation()};
+    // Nothing to do for a body that has not moved, unless a body above it was just written (which moved
+    // this one along).
+    bool carried = false;
+    for (const Transform* p = t.parent(); p && !carried; p = p->parent()) {
+      const BodyActor* above = BodyOn(p->gameObject());
+      carried = above && above->written_pass == pass;
+    }
+    if (!carried && body->written && drawn == *body->written) continue;
+
+    const Transform* parent = t.parent();
+    const physics::Placement at = parent ? physics::WorldPlacement(*parent) : physics::Placement{};
+    const Quaternion undo = glm::inverse(at.pose.rotation);
+    const Vector3 offset = undo * (drawn.position - at.pose.position);
+    auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
+    t.set_localPosition(
+        {divide(offset.x, at.scale.x), divide(offset.y, at.scale.y), divide(offset.z, at.scale.z)});
+    t.set_localRotation(undo * drawn.rotation);
+    body->seen = physics::Compose(at, t.localPosition(), t.localRotation(), t.localScale()).pose;
+    body->written = drawn;
+    body->written_pass = pass;
   }
 }
 

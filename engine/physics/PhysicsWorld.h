@@ -28,10 +28,22 @@ namespace engine {
 class ConfigurableJoint;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 namespace physics {
 
 struct BodyActor;
+
+// A world pose with the world scale, composed from the root down (skew ignored). The physics reads and
+// records transforms with these two functions only, so a pose it wrote reads back bit for bit, and any
+// other difference means code moved the object.
+struct Placement {
+  Pose pose;
+  Vector3 scale{1};
+};
+Placement Compose(const Placement& parent, const Vector3& local_position, const Quaternion& local_rotation,
+                  const Vector3& local_scale);
+Placement WorldPlacement(const Transform& t);
 
 struct Actor {
   enum class Kind { Body, Static, Trigger };
@@ -101,7 +113,10 @@ struct BodyActor : Actor {
   std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
-  Pose previous, last;  // the poses after the step before the last and after the last (interpolation)
+  Pose previous, last;          // the poses after the step before the last and after the last (interpolation)
+  std::optional<Pose> written;  // the pose last written to the transform
+  int written_pass = 0;         // the WritePoses pass that wrote it
+  float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 
   // Filled by each sync: the colliders that make up the body now, to compare with what was built.
@@ -132,6 +147,7 @@ struct JointRecord {
   JointKey key;
   bool built = false;   // the key describes a constraint that exists (or one that cannot, e.g. no body)
   bool warned = false;  // reported a joint without a body
+  bool motors = false;  // some motor may be on (drives were set in an earlier step)
 };
 
 }  // namespace physics
@@ -177,8 +193,8 @@ class PhysicsWorld {
 
   // Sync, in order (WorldSync.cpp): colliders to records, then bodies, then joints (JointSync.cpp).
   void SyncColliders();
-  void SyncLoose(Collider& collider, const ColliderShape& shape, physics::Actor::Kind kind,
-                 physics::BodyActor* rider);
+  void SyncLoose(Collider& collider, const physics::Placement& placement, const ColliderShape& shape,
+                 physics::Actor::Kind kind, physics::BodyActor* rider);
   void RebuildBody(physics::BodyActor& actor);
   void SyncBodySettings(physics::BodyActor& actor, float dt);
   void SyncBodyPose(physics::BodyActor& actor, float dt);
@@ -200,6 +216,7 @@ class PhysicsWorld {
   bool used_ = false;  // something entered this Bullet world since it was created
   bool stepping_ = false;
   int next_order_ = 0;
+  int write_pass_ = 0;
 
   std::vector<std::unique_ptr<physics::BodyActor>> bodies_;  // registration order
   std::map<const GameObject*, physics::BodyActor*> body_on_;

@@ -11,9 +11,11 @@
 //
 // Dynamic bodies move by the simulation, which writes the object's world pose after every step; bodies may
 // be nested (a rag-doll's bone chain), each keeping its own world pose. Moving the transform of a dynamic
-// body by code teleports it and keeps its velocity. Kinematic bodies follow their transform (or
-// MovePosition/MoveRotation): they push dynamic bodies and drive joints with the velocity of that motion,
-// and nothing pushes them back.
+// body by code teleports it and keeps its velocity; moving a parent's transform moves the bodies below it
+// along, as it moves any child. Kinematic bodies follow their transform (or MovePosition/MoveRotation,
+// which also leaves the bodies below in place): each step they travel from where they were to where they
+// are told to be, pushing dynamic bodies and driving joints with the velocity of that motion, and nothing
+// pushes them back.
 //
 // With interpolation on, the transform shows a pose between the last two steps each frame (one step
 // behind, smoothly), which hides the difference between the frame rate and the fixed step; position() and

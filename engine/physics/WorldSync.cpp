@@ -66,6 +66,23 @@ float Sanitized(float v, float fallback) {
 
 }  // namespace
 
+namespace physics {
+
+Placement Compose(const Placement& parent, const Vector3& local_position, const Quaternion& local_rotation,
+                  const Vector3& local_scale) {
+  return {{parent.pose.position + parent.pose.rotation * (parent.scale * local_position),
+           glm::normalize(parent.pose.rotation * local_rotation)},
+          parent.scale * local_scale};
+}
+
+Placement WorldPlacement(const Transform& t) {
+  const Transform* parent = t.parent();
+  return Compose(parent ? WorldPlacement(*parent) : Placement{}, t.localPosition(), t.localRotation(),
+                 t.localScale());
+}
+
+}  // namespace physics
+
 void PhysicsWorld::Sync(float dt) {
   rows_known_ = 0;
   SyncColliders();
@@ -81,7 +98,8 @@ void PhysicsWorld::SyncColliders() {
     body->next.clear();
 
   for (Collider* c : colliders_) {
-    const ColliderShape shape = c->Describe(c->transform().lossyScale());
+    const physics::Placement placement = physics::WorldPlacement(c->transform());
+    const ColliderShape shape = c->Describe(placement.scale);
     BodyActor* owner = OwnerOf(*c);
     Actor* loose = c->actor_ && c->actor_->kind != Actor::Kind::Body ? c->actor_ : nullptr;
     bool in_body = false;
@@ -104,7 +122,7 @@ void PhysicsWorld::SyncColliders() {
       if (in_body) owner->next.push_back({c, shape, FrameInBody(*owner, *c, shape)});
       continue;
     }
-    SyncLoose(*c, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
+    SyncLoose(*c, placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
   }
 
   for (const auto& body : bodies_) {
@@ -132,11 +150,11 @@ void PhysicsWorld::SyncColliders() {
   }
 }
 
-void PhysicsWorld::SyncLoose(Collider& collider, const ColliderShape& shape, Actor::Kind kind,
-                             BodyActor* rider) {
+void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement,
+                             const ColliderShape& shape, Actor::Kind kind, BodyActor* rider) {
   Actor* actor = collider.actor_ && collider.actor_->kind != Actor::Kind::Body ? collider.actor_ : nullptr;
-  const Transform& t = collider.transform();
-  const Pose pose{t.TransformPoint(shape.center), t.rotation()};
+  const Pose pose{placement.pose.position + placement.pose.rotation * (placement.scale * shape.center),
+                  placement.pose.rotation};
   if (actor && (actor->kind != kind || actor->shapes[0] != shape)) {
     DropLoose(*actor);
     actor = nullptr;
@@ -270,9 +288,13 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
   s.kinematic = body.isKinematic;
   s.gravity = body.useGravity && !body.isKinematic;
   s.gravity_vector = Physics::gravity();
-  if (dt > 0) {
+  if (dt > 0 && (body.drag != actor.damping_for[0] || body.angularDrag != actor.damping_for[1] ||
+                 dt != actor.damping_for[2])) {
     s.linear_damping = BulletDamping(body.drag, dt);
     s.angular_damping = BulletDamping(body.angularDrag, dt);
+    actor.damping_for[0] = body.drag;
+    actor.damping_for[1] = body.angularDrag;
+    actor.damping_for[2] = dt;
   } else {
     s.linear_damping = actor.applied.linear_damping;
     s.angular_damping = actor.applied.angular_damping;
@@ -329,8 +351,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
-  Transform& t = actor.body->transform();
-  const Pose now{t.position(), t.rotation()};
+  const Pose now = physics::WorldPlacement(actor.body->transform()).pose;
   std::optional<Pose> target;
   if (!actor.seen || !(now == *actor.seen)) target = now;
   if (actor.move_position || actor.move_rotation) {

@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FastLookup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectMask2D.h"
@@ -37,36 +38,36 @@ ScreenRect ToScreenRect(const Rect& r) {
   return {r.x, r.y, r.width, r.height};
 }
 
-void DrawNode(GameObject& object, const Vector2& parent_size, CanvasGroup::Effect effect, ScreenDraw& draw) {
+void DrawNode(GameObject& object, const Vector2& parent_size, const glm::mat4& parent_world,
+              CanvasGroup::Effect effect, ScreenDraw& draw) {
   if (!object.activeSelf()) return;
   effect = CanvasGroup::ApplyAll(object, effect);
-  auto* rt = dynamic_cast<RectTransform*>(&object.transform());
+  const glm::mat4 world = parent_world * RectLayout::LocalMatrix(object.transform());
+  RectTransform* rt = ui_lookup::Rect(object);
   Vector2 size = parent_size;
   bool clipped = false;
   if (rt) {
     size = RectLayout::ChildSize(*rt, parent_size);
     Vector2 corners[4];
-    RectLayout::CornersOf(*rt, size, corners);
+    RectLayout::CornersOf(*rt, size, world, corners);
     if (effect.alpha > 0.0f) {
-      for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->enabled()) g->Draw(draw, corners, effect.alpha);
-      }
+      if (Graphic* g = ui_lookup::FirstEnabled<Graphic>(object)) g->Draw(draw, corners, effect.alpha);
     }
-    if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    if (ui_lookup::FirstEnabled<RectMask2D>(object)) {
       draw.PushClip(ToScreenRect(RectLayout::Bounds(corners)));
       clipped = true;
     }
   }
-  for (GameObject* child : object.children())
-    DrawNode(*child, size, effect, draw);
+  for (size_t i = 0; i < object.childCount(); ++i)
+    DrawNode(*object.child(i), size, world, effect, draw);
   if (clipped) draw.PopClip();
 }
 
 }  // namespace
 
 float Canvas::scaleFactor() const {
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  if (!scaler || !scaler->enabled()) return 1.0f;
+  const CanvasScaler* scaler = ui_lookup::FirstEnabled<CanvasScaler>(gameObject());
+  if (!scaler) return 1.0f;
   return scaler->scaleFactor();
 }
 
@@ -76,13 +77,13 @@ Vector2 Canvas::size() const {
 
 bool Canvas::isRootCanvas() const {
   for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
-    if (p->GetComponent<Canvas>()) return false;
+    if (ui_lookup::First<Canvas>(*p)) return false;
   }
   return true;
 }
 
 RectTransform* Canvas::rectTransform() const {
-  return dynamic_cast<RectTransform*>(&transform());
+  return ui_lookup::Rect(gameObject());
 }
 
 void Canvas::Drive() {
@@ -101,14 +102,14 @@ void Canvas::Drive() {
 }
 
 Canvas* Canvas::Driving(const RectTransform& rt) {
-  Canvas* canvas = rt.gameObject().GetComponent<Canvas>();
+  Canvas* canvas = ui_lookup::First<Canvas>(rt.gameObject());
   return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
 Canvas* Canvas::RootOf(const GameObject& object) {
   Canvas* found = nullptr;
   for (const GameObject* go = &object; go; go = go->parent()) {
-    if (Canvas* c = go->GetComponent<Canvas>()) found = c;
+    if (Canvas* c = ui_lookup::First<Canvas>(*go)) found = c;
   }
   return found;
 }
@@ -131,7 +132,9 @@ void Canvas::Draw(ScreenDraw& draw) {
   if (!rt || !isActiveAndEnabled()) return;
   RectLayout::SyncTree(*rt);
   // The canvas's own groups count; anything above a root canvas is not UI.
-  DrawNode(gameObject(), size(), CanvasGroup::Effect{}, draw);
+  const Transform* parent = transform().parent();
+  DrawNode(gameObject(), size(), parent ? parent->localToWorldMatrix() : glm::mat4(1.0f),
+           CanvasGroup::Effect{}, draw);
 }
 
 void Canvas::OnEnable() {

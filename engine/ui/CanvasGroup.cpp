@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/ui/FastLookup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -23,11 +25,8 @@ CanvasGroup::Effect CanvasGroup::Apply(const Effect& outer) const {
 }
 
 CanvasGroup::Effect CanvasGroup::ApplyAll(const GameObject& object, const Effect& outer) {
-  Effect effect = outer;
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    if (group->enabled()) effect = group->Apply(effect);
-  }
-  return effect;
+  const CanvasGroup* group = ui_lookup::FirstEnabled<CanvasGroup>(object);
+  return group ? group->Apply(outer) : outer;
 }
 
 CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {

@@ -7,8 +7,8 @@
 //
 // Groups nest: the alphas of every enabled group on an active object from the element up to the canvas
 // multiply, and the two switches are AND-ed — unless a group has ignoreParentGroups, which starts the
-// reckoning again from itself. Several groups on one object combine the same way, in component order.
-// A disabled group (or one on an inactive object) counts as absent.
+// reckoning again from itself. One group per object counts: the first on it. A disabled group (or one on
+// an inactive object) counts as absent.
 #pragma once
 
 #include "engine/reflect/Class.h"
@@ -34,7 +34,7 @@ class CanvasGroup : public Behaviour {
   };
   // `outer` changed by this group.
   Effect Apply(const Effect& outer) const;
-  // `outer` changed by every enabled group on `object` (a tree walk's step).
+  // `outer` changed by the object's group, if it has an enabled one (a tree walk's step).
   static Effect ApplyAll(const GameObject& object, const Effect& outer);
   // Every group from the root down to `object` (inclusive).
   static Effect Of(const GameObject& object);

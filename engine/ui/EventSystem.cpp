@@ -210,12 +210,14 @@ void EventSystem::Update() {
   for (const auto& [id, rec] : s.pointers)
     known.push_back(id);
   for (int id : known) {
-    if (IsPresent(pointers, id) || (id == 0 && s.mouse_present)) continue;
+    if (IsPresent(pointers, id)) continue;
     const auto it = s.pointers.find(id);
     if (it == s.pointers.end()) continue;
     const std::shared_ptr<PointerRecord> rec = it->second;
-    if (rec->data.pointerPress || rec->data.pointerDrag || rec->data.pointerEnter)
-      Release(*rec, nullptr, false);
+    const bool hovering_mouse = id == 0 && s.mouse_present;
+    const bool pressed = rec->data.pointerPress || rec->data.pointerDrag || rec->data.dragging;
+    // The mouse keeps hovering (the hover pass below enters again); a finger is gone.
+    if (pressed || (!hovering_mouse && rec->data.pointerEnter)) Release(*rec, nullptr, hovering_mouse);
   }
 
   for (const Pointer& p : pointers) {

@@ -7,7 +7,10 @@
 // exit as the pointer moves between elements, down on a press, up and click on the release, begin drag /
 // drag / end drag once it has moved pixelDragThreshold from the press. A press on the same object as
 // the previous press, less than kClickWindow seconds of real time after it, continues the click count
-// (PointerEventData::clickCount: 2 for a double click); any other press starts it again at 1.
+// (PointerEventData::clickCount: 2 for a double click); any other press starts it again at 1, and so
+// does one exactly kClickWindow later (18 frames at 60 per second), whatever the rounding of the clock.
+// A pointer that vanishes without a release (the input was reset) ends its press: up and end drag, no
+// click.
 //
 // The mouse (pointer 0 when it is not a finger) keeps hovering after a release, so enter and exit
 // follow the cursor; a finger's release exits everything it was over. Pressing anything that is not

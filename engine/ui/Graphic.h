@@ -5,7 +5,8 @@
 // A graphic draws once per frame, in the canvas's hierarchy order, with its colour × tint and its alpha
 // multiplied by the canvas groups above it (see Canvas.h, CanvasGroup.h). The event system hits the front-
 // most graphic with raycastTarget under the pointer; a graphic needs a RectTransform (its rectangle) and
-// a root canvas above it to draw or be hit.
+// a root canvas above it to draw or be hit. An element has one graphic: the first Graphic on its object
+// is the one drawn and hit (while enabled).
 #pragma once
 
 #include "engine/reflect/Class.h"

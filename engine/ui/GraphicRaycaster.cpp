@@ -3,6 +3,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FastLookup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectMask2D.h"
@@ -29,36 +30,37 @@ struct Search {
 };
 
 // Children first, last child first: the reverse of the draw order.
-void Visit(GameObject& object, const Vector2& parent_size, CanvasGroup::Effect effect, Search& search) {
+void Visit(GameObject& object, const Vector2& parent_size, const glm::mat4& parent_world,
+           CanvasGroup::Effect effect, Search& search) {
   if (!object.activeSelf()) return;
   effect = CanvasGroup::ApplyAll(object, effect);
-  auto* rt = dynamic_cast<RectTransform*>(&object.transform());
+  const glm::mat4 world = parent_world * RectLayout::LocalMatrix(object.transform());
+  RectTransform* rt = ui_lookup::Rect(object);
   Vector2 size = parent_size;
   Vector2 corners[4];
   bool inside_mask = true;
   if (rt) {
     size = RectLayout::ChildSize(*rt, parent_size);
-    RectLayout::CornersOf(*rt, size, corners);
-    if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled())
+    RectLayout::CornersOf(*rt, size, world, corners);
+    if (ui_lookup::FirstEnabled<RectMask2D>(object))
       inside_mask = RectLayout::Bounds(corners).Contains(search.point);
   }
   if (inside_mask) {
-    const std::vector<GameObject*> children = object.children();
-    for (auto it = children.rbegin(); it != children.rend() && !search.done; ++it)
-      Visit(**it, size, effect, search);
+    for (size_t i = object.childCount(); i > 0 && !search.done; --i)
+      Visit(*object.child(i - 1), size, world, effect, search);
   }
   if (search.done || !rt || !effect.blocksRaycasts) return;
-  const std::vector<Graphic*> graphics = object.GetComponents<Graphic>();
-  for (auto it = graphics.rbegin(); it != graphics.rend() && !search.done; ++it) {
-    Graphic& g = **it;
-    if (g.enabled() && g.raycastTarget && g.Raycast(corners, search.point)) search.Hit(g);
-  }
+  Graphic* g = ui_lookup::FirstEnabled<Graphic>(object);
+  if (g && g->raycastTarget && g->Raycast(corners, search.point)) search.Hit(*g);
 }
 
 void Run(Search& search) {
   const std::vector<Canvas*> canvases = Canvas::RootCanvases();
-  for (auto it = canvases.rbegin(); it != canvases.rend() && !search.done; ++it)
-    Visit((*it)->gameObject(), (*it)->size(), CanvasGroup::Effect{}, search);
+  for (auto it = canvases.rbegin(); it != canvases.rend() && !search.done; ++it) {
+    const Transform* parent = (*it)->transform().parent();
+    Visit((*it)->gameObject(), (*it)->size(), parent ? parent->localToWorldMatrix() : glm::mat4(1.0f),
+          CanvasGroup::Effect{}, search);
+  }
 }
 
 }  // namespace

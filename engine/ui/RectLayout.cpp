@@ -8,6 +8,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FastLookup.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ void Prune() {
 }
 
 RectTransform* ParentRect(const RectTransform& rt) {
-  return dynamic_cast<RectTransform*>(rt.parent());
+  return ui_lookup::Rect(rt.parent());
 }
 
 // Places one element whose parent is already placed; returns its size for its children.
@@ -78,8 +79,9 @@ Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& pa
 
 void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
   const Vector2 size = SyncOne(rt, parent_size, parent_pivot);
-  for (GameObject* child : rt.gameObject().children()) {
-    if (auto* crt = dynamic_cast<RectTransform*>(&child->transform())) SyncSubtree(*crt, size, rt.pivot);
+  const GameObject& object = rt.gameObject();
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    if (RectTransform* crt = ui_lookup::Rect(*object.child(i))) SyncSubtree(*crt, size, rt.pivot);
   }
 }
 
@@ -139,11 +141,25 @@ Vector2 RectLayout::ChildSize(const RectTransform& rt, const Vector2& parent_siz
 }
 
 void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, Vector2 (&corners)[4]) {
+  CornersOf(rt, size, rt.localToWorldMatrix(), corners);
+}
+
+void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, const glm::mat4& world,
+                           Vector2 (&corners)[4]) {
   const Vector2 lo = -rt.pivot * size, hi = lo + size;
-  const glm::mat4 m = rt.localToWorldMatrix();
   const Vector2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
   for (int i = 0; i < 4; ++i)
-    corners[i] = Vector2(m * glm::vec4(local[i], 0.0f, 1.0f));
+    corners[i] = Vector2(world * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+glm::mat4 RectLayout::LocalMatrix(const Transform& t) {
+  glm::mat4 m = glm::mat4_cast(t.localRotation());
+  const Vector3& s = t.localScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = glm::vec4(t.localPosition(), 1.0f);
+  return m;
 }
 
 void RectLayout::GetWorldCorners(RectTransform& rt, Vector2 (&corners)[4]) {

@@ -76,6 +76,11 @@ class RectLayout {
   // its screen corners given its size — neither syncs nor walks up the hierarchy.
   static Vector2 ChildSize(const RectTransform& rt, const Vector2& parent_size);
   static void CornersOf(const RectTransform& rt, const Vector2& size, Vector2 (&corners)[4]);
+  // The same from the element's world matrix (its parent's world matrix × LocalMatrix).
+  static void CornersOf(const RectTransform& rt, const Vector2& size, const glm::mat4& world,
+                        Vector2 (&corners)[4]);
+  // The transform's own placement as a matrix: translation × rotation × scale.
+  static glm::mat4 LocalMatrix(const Transform& t);
 
   // The corners of a placed rectangle as a parallelogram: does it hold `p`? (Degenerate ones hold
   // nothing.) Shared by hit tests that already have the corners.

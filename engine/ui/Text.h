@@ -14,7 +14,8 @@
 //
 // Registered fields: "text", "color", "fontSize", "alignment", "supportRichText", "lineSpacing",
 // "horizontalOverflow", "font" (null: the default font), "raycastTarget", "enabled"; read-only
-// "preferredWidth" and "preferredHeight" (the unwrapped text's extent in canvas units).
+// "preferredWidth" (its widest line, unwrapped) and "preferredHeight" (its height wrapped at the
+// rectangle's width), in canvas units.
 #pragma once
 
 #include <memory>

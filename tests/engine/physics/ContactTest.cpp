@@ -128,6 +128,34 @@ TEST_F(ContactTest, TriggerReportsWhatEntersAndLeavesBothWays) {
   EXPECT_EQ(water_ears.Count("TriggerEnter"), 2);
 }
 
+TEST_F(ContactTest, ATriggerOnABodyRidesWithItAndSensesStaticGround) {
+  GameObject& floor = Floor(0);
+  ContactRecorder& floor_ears = Listen(floor, "floor");
+  Rigidbody& ball = Ball({0, 3, 0}, 0.25f);
+  ContactRecorder& ball_ears = Listen(ball.gameObject(), "ball");
+  GameObject& sensor = GameObject::Create("Sensor");
+  sensor.transform().SetParent(&ball.transform(), false);
+  auto& field = sensor.AddComponent<engine::SphereCollider>();
+  field.radius = 1;
+  field.isTrigger = true;
+  Steps(100);
+  // The sensor reached the floor first and never held the ball up; it never senses its own body.
+  EXPECT_NEAR(ball.position().y, 0.25f, 0.02f);
+  EXPECT_EQ(floor_ears.Count("TriggerEnter"), 1);
+  EXPECT_EQ(ball_ears.Count("TriggerEnter"), 1);  // through the body's object
+  EXPECT_EQ(ball_ears.Count("CollisionEnter"), 1);
+  const auto enter =
+      std::find(ContactRecorder::log.begin(), ContactRecorder::log.end(), "floor.TriggerEnter:Sensor");
+  const auto touch =
+      std::find(ContactRecorder::log.begin(), ContactRecorder::log.end(), "floor.CollisionEnter:Ball");
+  EXPECT_LT(enter, touch);
+  EXPECT_EQ(field.attachedRigidbody(), &ball);
+  auto hit = engine::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &field);
+  EXPECT_EQ(hit->rigidbody, &ball);
+}
+
 TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObject) {
   Floor(0);
   GameObject& body = GameObject::Create("Body");

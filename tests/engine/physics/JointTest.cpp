@@ -1,7 +1,6 @@
 // ConfigurableJoint: locked axes hold bodies together, limits hold, drives pull to their targets (within
 // their force), the connected body changes at run time.
 #include <cmath>
-#include <numbers>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 

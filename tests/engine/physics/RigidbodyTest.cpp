@@ -203,10 +203,18 @@ TEST_F(PhysicsTest, InterpolationDrawsBetweenTheLastTwoSteps) {
   EXPECT_NEAR(body.position().x, 0.06f, 1e-5f);
   EXPECT_NEAR(body.transform().position().x, 0.06f, 1e-5f);
 
+  // A body moved by code between steps stays where the code put it: the next step takes it from there.
+  Steps(1);
+  body.transform().set_position({10, 0, 0});
+  Physics::Interpolate(0.5f);
+  EXPECT_NEAR(body.transform().position().x, 10, 1e-5f);
+  Steps(1);
+  EXPECT_NEAR(body.position().x, 10.02f, 1e-5f);
+
   // A body without interpolation is always drawn where it is.
   body.interpolation = engine::RigidbodyInterpolation::None;
   Physics::Interpolate(0.5f);
-  EXPECT_NEAR(body.transform().position().x, 0.06f, 1e-5f);
+  EXPECT_NEAR(body.transform().position().x, 10.02f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, InstalledPhysicsStepsOnTheFixedStepsOfTheFrameLoop) {

@@ -54,6 +54,26 @@ TEST_F(PointerEvents, SequencesAndBubbling) {
          Frame();
        },
        {"Other.Enter", "Other.Down", "Other.Up", "Other.Click1", "Other.Exit"}},
+      {"a finger that vanishes mid-press (input reset): up and exit, no click",
+       [&] {
+         engine::Input::InjectMouseMove(1, 1);  // the mouse out of the way first
+         Frame();
+         TakeLog();
+         engine::Input::InjectPointer(3, engine::PointerAction::Down, on_other.x, on_other.y, true);
+         Frame();
+         engine::Input::Reset();
+         Frame();
+       },
+       {"Other.Enter", "Other.Down", "Other.Up", "Other.Exit"}},
+      {"so does the mouse's press, which then hovers on where the cursor is",
+       [&] {
+         Down(on_other.x, on_other.y);
+         engine::Input::Reset();
+         Frame();
+         engine::Input::InjectMouseMove(on_label.x, on_label.y);
+         Frame();
+       },
+       {"Other.Enter", "Other.Down", "Other.Up", "Other.Exit", "Panel.Enter"}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
