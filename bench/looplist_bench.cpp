@@ -89,7 +89,6 @@ void BM_LoopListRenderPass(benchmark::State& state) {
   Grid grid;
   for (auto _ : state)
     grid.list->UpDateRender();
-  state.SetItemsProcessed(state.iterations() * kEntries);
   Report(state, grid);
 }
 BENCHMARK(BM_LoopListRenderPass)->Repetitions(10)->ReportAggregatesOnly(true);
