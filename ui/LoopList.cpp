@@ -86,6 +86,14 @@ LoopList::~LoopList() {
   if (engine::ScrollRect* sr = subscribed_.get()) sr->onValueChanged.RemoveListener(listener_);
 }
 
+void LoopList::RequireLayout() const {
+  // Unchecked, a zero count divides by zero and a zero block makes the renderer count infinite.
+  if (count < 1 || !(cellSize.x > 0) || !(cellSize.y > 0) || !(GetBlockSizeX() > 0) ||
+      !(GetBlockSizeY() > 0)) {
+    throw std::invalid_argument("LoopList: count must be at least 1 and the cell and block sizes positive");
+  }
+}
+
 void LoopList::CellOf(int index, int& column, int& row) const {
   if (direction == Direction::vertical) {
     row = index / count;
@@ -98,6 +106,7 @@ void LoopList::CellOf(int index, int& column, int& row) const {
 
 void LoopList::InitRendererList(LoopListItem::OnSelect onSelect, LoopListItem::OnUpdateData onUpdate) {
   if (mHasInited) return;
+  RequireLayout();
   onItemSelected = std::move(onSelect);
   onItemUpdated = std::move(onUpdate);
   mMaskSize = scrollNode_ ? engine::RectLayout::Size(*scrollNode_) : engine::Vector2(0, 0);
@@ -220,6 +229,7 @@ void LoopList::SetListRenderSize(int num, bool isReset) {
 }
 
 void LoopList::SetDataProvider(LoopListData datas, bool isReset) {
+  RequireLayout();
   const int n = static_cast<int>(datas.Count());
   UpdateDynmicRects(n);
   SetListRenderSize(n, isReset);
@@ -249,9 +259,38 @@ void LoopList::RefreshData(engine::Vector2) {
   if (mHasInited) RenderPass(false);
 }
 
+std::pair<size_t, size_t> LoopList::CandidateCells() const {
+  // Cells lie in lines of `count`, line l holding entries l·count … l·count + count − 1, so the cells
+  // that can meet the window are one run of whole lines. The run is taken a line wider on each side and
+  // every cell in it still gets the exact test, so the result is that of testing every cell; the pass
+  // then costs the window, not the length of the list.
+  const size_t all = mDRects.size();
+  const bool vertical = direction == Direction::vertical;
+  const float block = vertical ? GetBlockSizeY() : GetBlockSizeX();
+  if (!(block > 0) || count < 1 || all == 0) return {0, all};
+  float lo, hi;  // the window's extent in lines
+  if (vertical) {
+    // Row r spans y from −block·r − cellHeight up to −block·r.
+    lo = (-(mRectMask.y + mRectMask.height) - cellSize.y) / block;
+    hi = -mRectMask.y / block;
+  } else {
+    // Column c spans x from block·c to block·c + cellWidth.
+    lo = (mRectMask.x - cellSize.x) / block;
+    hi = (mRectMask.x + mRectMask.width) / block;
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0, all};
+  const double lines = std::ceil(static_cast<double>(all) / count);
+  const double first_line = std::clamp(std::floor(static_cast<double>(lo)) - 1, 0.0, lines);
+  const double last_line = std::clamp(std::ceil(static_cast<double>(hi)) + 1, 0.0, lines);
+  const auto per = static_cast<size_t>(count);
+  return {std::min(all, static_cast<size_t>(first_line) * per),
+          std::min(all, static_cast<size_t>(last_line + 1) * per)};
+}
+
 void LoopList::RenderPass(bool refresh) {
   engine::RectTransform* content = mContentRT.get();
   if (!content) return;  // destroyed
+  if (!mDRects.empty()) RequireLayout();
   if (direction == Direction::vertical) {
     mRectMask.y = -mMaskSize.y - content->anchoredPosition.y;
   } else {
@@ -263,8 +302,9 @@ void LoopList::RenderPass(bool refresh) {
     std::vector<DynamicRect>& cells;
     ~ClearScratch() { cells.clear(); }
   } clear{inOverlaps};
-  for (const DynamicRect& cell : mDRects) {
-    if (cell.Overlaps(mRectMask)) inOverlaps.push_back(cell);
+  const auto [first, last] = CandidateCells();
+  for (size_t i = first; i < last; ++i) {
+    if (mDRects[i].Overlaps(mRectMask)) inOverlaps.push_back(mDRects[i]);
   }
   const auto visible = [this](int index) {
     const auto at = std::lower_bound(inOverlaps.begin(), inOverlaps.end(), index,
@@ -308,6 +348,7 @@ void LoopList::RenderPass(bool refresh) {
 void LoopList::LocateRenderItemAtIndex(int index, float /*delay*/) {
   const int n = static_cast<int>(mDataProviders.Count());
   if (index < 0 || index > n - 1) throw std::runtime_error("Locate Index Error " + std::to_string(index));
+  RequireLayout();
   const int first = std::max(0, std::min(index, n - mRendererCount + 2));
   const int line = first / count;
   engine::RectTransform* content = mContentRT.get();

@@ -23,7 +23,8 @@
 // toolkit raises at most once per frame at step 8) moves the window with the content, finds the cells that
 // strictly intersect it (touching is not intersecting), frees the renderers whose cells left, and binds a
 // free renderer to each cell that entered: placed on the cell, handed its entry (SetData), shown. Renderers
-// whose cells stayed keep their data and are not re-rendered.
+// whose cells stayed keep their data and are not re-rendered. A pass only tests the lines that can meet
+// the window, so its cost follows the window, not the length of the list (bench/looplist_bench.cpp).
 //
 // SetDataProvider lays the cells out for the new data, sizes the content (with isReset, back to the
 // start) and frees every renderer; it does not render. The data list is the caller's (see LoopListData).
@@ -31,8 +32,9 @@
 // Errors are thrown (std::runtime_error) with these messages: "Render must extend DynamicInfinityItem"
 // (the item factory made nothing), "dataProviders 为空！请先使用SetDataProvider " (RefreshDataProvider
 // without data), "Locate Index Error <index>" (LocateRenderItemAt… outside the data), "Error" (a pass found
-// more new cells than free renderers: only if the scroll view grew after InitRendererList). The list does
-// not check count ≥ 1 or positive cell and block sizes.
+// more new cells than free renderers: only if the scroll view grew after InitRendererList). A count below
+// 1 or a cell or block size that is not positive is refused (std::invalid_argument) by the operations that
+// lay cells out, rather than dividing by zero.
 //
 // Main thread only. Registered as "LoopList" with its fields and operations (the handlers as whether set).
 #pragma once
@@ -40,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/reflect/Class.h"
@@ -130,6 +133,10 @@ class LoopList : public engine::Object {
   void CalcChildPosV(LoopListItem& item, int index, bool refresh);
   void CalcChildPosH(LoopListItem& item, int index);
   void RenderPass(bool refresh);
+  // Throws std::invalid_argument unless count ≥ 1 and the cell and block sizes are positive.
+  void RequireLayout() const;
+  // The index range [first, last) of the cells that may meet the window (see the .cpp).
+  std::pair<size_t, size_t> CandidateCells() const;
   // The line and position in the line of entry `index` for the list's direction, as (column, row).
   void CellOf(int index, int& column, int& row) const;
   int Lines() const { return direction == Direction::vertical ? Rows_ : Cols_; }

@@ -190,6 +190,17 @@ TEST_F(LoopListTest, ScrollingOneBlockRebindsOnlyTheRowThatEntered) {
   EXPECT_EQ(content_->childCount(), 28u) << "nothing made or destroyed";
   EXPECT_EQ(list.Index(), 1);
   EXPECT_EQ(list.NextIndex(), 2);
+
+  // Wherever the content is (past either end included), exactly the cells that meet the window are bound.
+  for (float y = -400; y < 800; y += 13.7f) {
+    content_->anchoredPosition.y = y;
+    list.UpDateRender();
+    std::set<int> meeting;
+    for (const DynamicRect& cell : list.mDRects) {
+      if (cell.Overlaps(list.mRectMask)) meeting.insert(cell.Index);
+    }
+    ASSERT_EQ(Entries(), meeting) << "at y " << y;
+  }
 }
 
 TEST_F(LoopListTest, FewerEntriesThanAWindowLeaveTheOtherRenderersHidden) {
@@ -241,6 +252,14 @@ TEST_F(LoopListTest, ErrorsCarryTheirExactMessages) {
          bad.InitRendererList(nullptr, nullptr);
        },
        "Render must extend DynamicInfinityItem"},
+      {"a count of 0 (refused rather than dividing by zero)",
+       [](LoopListTest& t) {
+         LoopList flat(*t.scroll_, *t.tile_, LoopList::ItemOf<ProbeItem>());
+         flat.cellSize = {134, 147};
+         flat.count = 0;
+         flat.InitRendererList(nullptr, nullptr);
+       },
+       "LoopList: count must be at least 1 and the cell and block sizes positive"},
   };
   LevelList();
   Data(30);
@@ -250,7 +269,7 @@ TEST_F(LoopListTest, ErrorsCarryTheirExactMessages) {
     try {
       c.run(*this);
       ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
@@ -314,6 +333,19 @@ TEST_F(LoopListTest, AHorizontalListFillsColumnsTopToBottom) {
   EXPECT_EQ(ContentSize(), Vector2(330, 210));
   EXPECT_TRUE(scroll_->horizontal);
   EXPECT_FALSE(scroll_->vertical);
+
+  Data(60);
+  list.SetDataProvider(data_);
+  for (float x = 300; x > -3500; x -= 17.3f) {
+    content_->anchoredPosition.x = x;
+    list.UpDateRender();
+    std::set<int> meeting;
+    for (const DynamicRect& cell : list.mDRects) {
+      if (cell.Overlaps(list.mRectMask)) meeting.insert(cell.Index);
+    }
+    ASSERT_EQ(Entries(), meeting) << "at x " << x;
+    ASSERT_FALSE(meeting.empty() && x > -3200) << "at x " << x;
+  }
 }
 
 TEST_F(LoopListTest, PresetsSetAnchorsAndPivotsAndWorldRectsOverlapStrictly) {
