@@ -66,11 +66,18 @@ class WholeGameTest(unittest.TestCase):
         loading = self.wait_for("LoadingPanel")
         self.tap(loading["path"] + "/StartBtn")
         self.wait_for("LevelPanel")
-        level_button = self.game.ok("find", name="Level01", active_only=True)  # the first cell of the list
-        self.tap(level_button[0]["id"])
+        # The level list's first tile shows level 1 (its renderers are the scroll content's children).
+        self.tap("Canvas/LevelPanel/LevelView/Viewport/Content/0")
         start = self.wait_for("StartPanel")
         self.tap(start["path"] + "/StartBtn")
         self.wait_for("GamePanel")
+        # The opening tutorial lies over the room until the player has read it through.
+        for _ in range(10):
+            lead = self.visible("LeadPanel")
+            if not lead:
+                break
+            self.tap(lead["path"] + "/Dialog/Button")
+        self.assertIsNone(self.visible("LeadPanel"))
 
     def handles(self):
         return self.game.ok("find", component="Drag", active_only=True)
@@ -79,7 +86,8 @@ class WholeGameTest(unittest.TestCase):
 
     def test_title_to_a_win_by_dragging_the_sleeper_to_the_exit(self):
         self.open_first_level()
-        exit_object = self.game.ok("find", tag="End")[0]
+        # The exit is the object with the goal test; the body part tagged "End" is what must reach it.
+        exit_object = self.game.ok("find", component="End", active_only=True)[0]
         for _ in range(20):
             if self.visible("GameVictoryPanel"):
                 break
