@@ -28,15 +28,6 @@ TIPTOE_REFLECT(GamePanel, UIPanelBase) {
 
 namespace {
 
-// Clicks reach the panel through a Ref: a panel gone with its manager is skipped, never called.
-template <class P>
-void OnClick(CommonButton* button, P* panel, void (P::*handler)()) {
-  if (!button) return;
-  button->onClick.AddListener([self = engine::Ref<P>(panel), handler] {
-    if (P* p = self.get()) (p->*handler)();
-  });
-}
-
 SettingData* Settings() {
   return SettingMgr::Instance().Data.get();
 }

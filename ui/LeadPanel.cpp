@@ -16,19 +16,6 @@ TIPTOE_REFLECT(LeadPanel, UIPanelBase) {
   t.method("Init", &LeadPanel::Init);
 }
 
-namespace {
-
-// Clicks reach the panel through a Ref: a panel gone with its manager is skipped, never called.
-template <class P>
-void OnClick(CommonButton* button, P* panel, void (P::*handler)()) {
-  if (!button) return;
-  button->onClick.AddListener([self = engine::Ref<P>(panel), handler] {
-    if (P* p = self.get()) (p->*handler)();
-  });
-}
-
-}  // namespace
-
 void LeadPanel::OnInit() {
   UIPanelBase::OnInit();
   m_HumanImage = Get<engine::Image>("HumanImage");

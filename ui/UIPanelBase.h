@@ -24,6 +24,7 @@
 #include "common/ReferenceCollector.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
 class UIPanelBase : public engine::Object {
@@ -65,6 +66,16 @@ class UIPanelBase : public engine::Object {
   engine::Ref<engine::CanvasGroup> canvasGroup;
 
  protected:
+  // Runs `handler` of the panel on every click of `button` (none: nothing). Clicks reach the panel
+  // through a Ref: a panel gone with its manager is skipped, never called.
+  template <class P>
+  static void OnClick(engine::Button* button, P* panel, void (P::*handler)()) {
+    if (!button) return;
+    button->onClick.AddListener([self = engine::Ref<P>(panel), handler] {
+      if (P* p = self.get()) (p->*handler)();
+    });
+  }
+
   // The keyed object of the kind from the root's reference collector; none without a collector.
   template <class T = engine::GameObject>
   T* Get(const std::string& key) const {
