@@ -71,10 +71,7 @@ void PlayTest::StartGame() {
   StartLikeTheLaunchScene();
   engine::SceneManager::LoadScene("Game");
   Frame(3);
-  engine::Camera* camera = engine::Camera::main();
-  ASSERT_NE(camera, nullptr);
-  camera->transform().set_position(kCameraPosition);
-  camera->transform().LookAt(kCameraTarget);
+  ASSERT_NE(engine::Camera::main(), nullptr);
 }
 
 void PlayTest::EnterLevel(int number, bool play) {

@@ -1,7 +1,7 @@
-// Test support for play: the real game scene from the assets folder, started as the game starts it, with
-// the physics and the 3D pointer events installed as the application installs them, and the main camera
-// placed where the rooms are built to be seen (every floor point within the handles' 10-unit ray).
-// Levels are entered through the state machine; pointers are injected and frames run through the loop.
+// Test support for play: the real game scene from the assets folder (its main camera included), started
+// as the game starts it, with the physics and the 3D pointer events installed as the application installs
+// them. Levels are entered through the state machine; pointers are injected and frames run through the
+// loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,10 +19,6 @@ class Drag;
 class PropBase;
 
 namespace play_test {
-
-// The camera the rooms are laid out for.
-inline const engine::Vector3 kCameraPosition{0, 8, 0.7f};
-inline const engine::Vector3 kCameraTarget{0, 0, 1.5f};
 
 class PlayTest : public ads_test::AdsTest {
  protected:
