@@ -1,5 +1,7 @@
 #include "sdk/LabelDocuments.h"
 
+#include "engine/reflect/JsonDepth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,38 +101,8 @@ Json Project(const engine::TypeInfo& type, const Json& json, ReadContext& ctx) {
 
 }  // namespace
 
-namespace {
-
-// The deepest nesting of arrays and objects in `text`, counted outside strings; malformed text is left to
-// the parser. Checked before parsing so hostile nesting cannot exhaust the stack of the recursive
-// writers later (nlohmann's own depth callback makes parsing several times slower).
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-}  // namespace
-
 Json ParseLabelJson(const std::string& text) {
-  if (NestingDepth(text) > kLabelMaxDepth) {
+  if (engine::JsonNestingDepth(text) > kLabelMaxDepth) {
     throw engine::ReadError("",
                             "not accepted: nested deeper than " + std::to_string(kLabelMaxDepth) + " levels");
   }

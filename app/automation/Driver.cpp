@@ -1,5 +1,7 @@
 #include "app/automation/Driver.h"
 
+#include "engine/reflect/JsonDepth.h"
+
 #include <cmath>
 
 #include "app/automation/Addressing.h"
@@ -37,30 +39,6 @@ std::string Line(const Json& response) {
   return "{\"id\":" + Dump(response.at("id")) + ",\"ok\":" + (ok ? "true" : "false") +
          (ok ? ",\"result\":" + Dump(response.at("result")) : ",\"error\":" + Dump(response.at("error"))) +
          "}";
-}
-
-// Nesting depth of a JSON text, counted outside strings; stops counting past `limit`.
-int Nesting(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool in_string = false;
-  for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 std::string ParseMessage(const std::exception& e) {
@@ -113,7 +91,7 @@ const std::vector<std::pair<const char*, Driver::Command>>& Driver::Commands() {
 }
 
 std::string Driver::HandleLine(std::string_view line) {
-  if (Nesting(line, kMaxNesting) > kMaxNesting) {
+  if (engine::JsonNestingDepth(line, kMaxNesting) > kMaxNesting) {
     return Line(Error(nullptr, "not JSON: nested deeper than " + std::to_string(kMaxNesting) + " levels"));
   }
   Json request;
