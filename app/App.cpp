@@ -7,9 +7,11 @@
 
 #include "app/DesktopAdOverlay.h"
 #include "app/automation/AutomationHost.h"
-#include "core/GameMgr.h"
 #include "app/automation/Driver.h"
 #include "app/automation/Server.h"
+#include "core/GameMgr.h"
+#include "core/LevelData.h"
+#include "core/LevelMgr.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
@@ -33,6 +35,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
+#include "play/ContentCheck.h"
 #include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
@@ -44,7 +47,9 @@ namespace {
 
 // The developer flag must be set before the launch scene starts (the store flag is set earlier still,
 // before the content check reads the build profile): the game manager reads it in its Init.
-void ApplyLaunchFlags(const Options& options) { GameMgr::developerFlag = options.developer; }
+void ApplyLaunchFlags(const Options& options) {
+  GameMgr::developerFlag = options.developer;
+}
 
 // What the driver reaches in modules that are wired in as they land. An empty hook makes its commands
 // answer that this build lacks the module. Input: inject_pointer, inject_key, inject_text (Input's
@@ -109,8 +114,19 @@ void CheckContent() {
   const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
   if (settings.scenes.size() < 2)
     throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
-  for (const engine::SceneEntry& scene : settings.scenes)
-    engine::Assets::Load<engine::Prefab>(scene.path);
+  std::string faults;
+  for (const engine::SceneEntry& scene : settings.scenes) {
+    const auto* prefab = engine::Assets::Load<engine::Prefab>(scene.path);
+    // A level that lacks a part its play components need loads fine but cannot be played as authored.
+    for (const LevelMgr* levels : prefab->root().GetComponentsInChildren<LevelMgr>(true)) {
+      for (const engine::Ref<LevelData>& level : levels->levelDatas) {
+        if (!level || !level->Prefab) continue;
+        for (const std::string& fault : PlayContent::Check(level->Prefab->root()))
+          faults += (faults.empty() ? "" : "\n") + level->Prefab->path() + ": " + fault;
+      }
+    }
+  }
+  if (!faults.empty()) throw engine::ContentError(faults);
   ZkAdParams::CheckProfiles();
   LabelServer::Load();
 }

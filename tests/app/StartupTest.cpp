@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/platform/PlatformTestSupport.h"
@@ -48,6 +49,27 @@ TEST(Startup, MalformedContentStopsBeforeTheFirstFrameNamingFileAndPointer) {
   EXPECT_NE(run.output.find("data/levels/Level02.json: /Index: expected an integer, got a string"),
             std::string::npos)
       << run.output;
+}
+
+// A level that parses but lacks a part its play components need is refused the same way, by object path.
+TEST(Startup, LevelMissingAPlayPartStopsBeforeTheFirstFrame) {
+  engine::platform_test::TempFolder data;
+  engine::platform_test::TempFolder content;
+  fs::copy(TIPTOE_ASSETS_DIR, content.path(), fs::copy_options::recursive);
+  const fs::path sleeper = content.path() / "prefabs/play/sleeper.json";
+  std::string text = (std::ostringstream() << std::ifstream(sleeper).rdbuf()).str();
+  const std::string tag = R"("tag": "End")";
+  ASSERT_NE(text.find(tag), std::string::npos);
+  text.replace(text.find(tag), tag.size(), R"("tag": "Untagged")");
+  std::ofstream(sleeper) << text;
+  const ProcessRun run = RunTiptoe("TIPTOE_ASSETS=" + content.path().string(),
+                                   "--headless --frames 5 --data-dir " + data.path().string());
+  EXPECT_EQ(run.exit_code, 1);
+  for (const char* level : {"levels/level01.json: Level01", "levels/level03.json: Level03"}) {
+    EXPECT_NE(run.output.find(std::string(level) + R"(: an exit but no body part tagged "End")"),
+              std::string::npos)
+        << run.output;
+  }
 }
 
 TEST(Startup, BadCommandLineIsRefusedWithUsage) {
