@@ -768,6 +768,53 @@ def level03():
 
 
 # ---------------------------------------------------------------------------------------------------------
+# Solutions, kept beside each level: what a player does to win it and to lose it. A solution is a list of
+# steps; a stroke presses the named handle where it lies, moves the pointer through the floor points of
+# its path (x, z), each segment in the given number of frames, and lets go; a wait lets time pass. A
+# replay ends early when play ends. The tests replay every solution, so a level that cannot be won, or a
+# losing stroke that no longer loses, fails the build.
+
+HANDLE_PARTS = ["Head", "HandL", "HandR", "FootL", "FootR"]
+EXIT_POINT = [0, EXIT_Z]
+
+
+def stroke(part, path, frames):
+    return {"handle": part, "path": [r3(p) for p in path], "frames": frames}
+
+
+def slow_rounds(rounds, path=(EXIT_POINT,)):
+    # Two-second strokes of every handle in turn, half a second's rest after each round.
+    steps = []
+    for _ in range(rounds):
+        steps += [stroke(part, path, 120) for part in HANDLE_PARTS]
+        steps.append({"wait": 0.5})
+    return steps
+
+
+def fast_shoves(part, rounds):
+    # Three-frame shoves from side to side: far louder than the room forgives (four of them fill the meter).
+    return [stroke(part, [[2, 1], [-2, 1]], 3) for _ in range(rounds)]
+
+
+def solutions():
+    pool = [-1.75, 0.2]
+    return {
+        "levels/level01.solution.json": {"win": slow_rounds(ROUNDS_TO_WIN[0]), "lose": fast_shoves("Head", 6)},
+        "levels/level02.solution.json": {"win": slow_rounds(ROUNDS_TO_WIN[1]), "lose": fast_shoves("Head", 6)},
+        # Into the water, slowly: the head's stroke alone loses, by a splash of the sleeper, not by noise.
+        "levels/level03.solution.json": {
+            "win": slow_rounds(ROUNDS_TO_WIN[2]),
+            "lose": [stroke(part, [pool], 120) for part in ("Head", "HandL", "HandR")],
+        },
+    }
+
+
+# Rounds of slow strokes each level takes (found by replaying: every level is won in its fourth round),
+# and one more as margin.
+ROUNDS_TO_WIN = [5, 5, 5]
+
+
+# ---------------------------------------------------------------------------------------------------------
 
 
 def files():
@@ -785,6 +832,7 @@ def files():
     out["levels/level01.json"] = level01()
     out["levels/level02.json"] = level02()
     out["levels/level03.json"] = level03()
+    out.update(solutions())
     return {path: (json.dumps(data, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
             for path, data in out.items()}
 

@@ -1,11 +1,13 @@
-// Each level played as a person plays it, through pointer events on the handles: slow strokes towards the
-// exit win it with the noise meter low throughout; fast strokes, or a stroke into the water, lose it.
+// Each level played from the solution kept beside it, as a person plays it: pointer strokes on the handles.
+// The winning strokes reach the exit with the noise meter low throughout; the losing ones lose, by noise
+// or by the water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
+#include "engine/assets/Assets.h"
+#include "engine/reflect/Type.h"
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
 #include "play/Drag.h"
@@ -14,9 +16,8 @@
 namespace play_test {
 namespace {
 
+using engine::Json;
 using engine::Vector3;
-
-const char* const kParts[] = {"Head", "HandL", "HandR", "FootL", "FootR"};
 
 class SolutionTest : public PlayTest {
  protected:
@@ -24,71 +25,76 @@ class SolutionTest : public PlayTest {
     PlayTest::SetUp();
     StartGame();
   }
-  // Drags a handle from where it is along the floor to `to` in `frames` frames, watching the meter.
-  void Stroke(const std::string& part, const Vector3& to, int frames) {
-    const Vector3 from = Handle(part).transform().position();
-    Press(Screen(from));
-    Frame();
-    for (int i = 1; i <= frames; ++i) {
-      const Vector3 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-      MoveTo(Screen({p.x, 0, p.z}));
-      Frame();
-      peak_ = std::max(peak_, Meter());
-    }
-    Lift(Screen({to.x, 0, to.z}));
-    Frame();
+
+  static Json Solution(int level) {
+    const std::string path = "levels/level0" + std::to_string(level) + ".solution.json";
+    return engine::Assets::ReadJson(engine::Assets::Root() / path, path);
   }
-  // Rounds of slow strokes of every handle towards `to` (two seconds each), until play ends.
-  void StrokeAllTowards(const Vector3& to, int rounds) {
-    for (int r = 0; r < rounds && !game().IsGameOver; ++r) {
-      for (const char* part : kParts) {
-        if (game().IsGameOver) return;
-        Stroke(part, to, 120);
+
+  // Plays the steps until they run out or play ends; the meter's peak is kept.
+  void Replay(const Json& steps) {
+    for (const Json& step : steps) {
+      if (game().IsGameOver) return;
+      if (step.contains("wait")) {
+        Seconds(step["wait"].get<double>());
+        continue;
       }
-      Seconds(0.5);
+      Vector3 at = Handle(step["handle"].get<std::string>()).transform().position();
+      Press(Screen(at));
+      Step();
+      const int frames = step["frames"].get<int>();
+      for (const Json& point : step["path"]) {
+        const Vector3 to(point[0].get<float>(), 0, point[1].get<float>());
+        for (int i = 1; i <= frames; ++i) {
+          const Vector3 p = at + (to - at) * (static_cast<float>(i) / static_cast<float>(frames));
+          MoveTo(Screen({p.x, 0, p.z}));
+          Step();
+        }
+        at = to;
+      }
+      Lift(Screen(at));
+      Step();
     }
   }
+  void Step() {
+    Frame();
+    peak_ = std::max(peak_, Meter());
+  }
+
   float peak_ = 0;
 };
 
-TEST_F(SolutionTest, EveryLevelIsWonBySlowStrokesTowardsTheExit) {
+TEST_F(SolutionTest, EveryLevelIsWonByItsSolution) {
   for (int level : {1, 2, 3}) {
     SCOPED_TRACE("level " + std::to_string(level));
     peak_ = 0;
-    const int losses = game().LoseTime;
     EnterLevel(level);
-    StrokeAllTowards(Find("Exit").transform().position(), 20);
+    Replay(Solution(level)["win"]);
     EXPECT_TRUE(game().IsGameOver) << "the sleeper never reached the exit";
-    EXPECT_EQ(game().LoseTime, losses) << "lost on the way";
+    EXPECT_EQ(game().LoseTime, 0) << "lost on the way";
     EXPECT_LT(peak_, 0.99f);
     Seconds(1.2);
     EXPECT_TRUE(UIMgr::Instance().GameVictoryPanel->isOpen);
   }
 }
 
-TEST_F(SolutionTest, FastStrokesFillTheMeterAndLose) {
-  EnterLevel(1);
-  for (int i = 0; i < 10 && !game().IsGameOver; ++i) {
-    Stroke("Head", {2, 0, 1}, 3);
-    Stroke("Head", {-2, 0, 1}, 3);
+TEST_F(SolutionTest, EveryLevelIsLostByItsLosingStrokes) {
+  struct Case {
+    int level;
+    bool by_noise;  // otherwise by the water
+  };
+  for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    peak_ = 0;
+    EnterLevel(c.level);
+    Replay(Solution(c.level)["lose"]);
+    EXPECT_TRUE(game().IsGameOver);
+    EXPECT_EQ(game().LoseTime, 1);
+    // A frame that fills the meter (0.99) also damps it, so a loss by noise reads a little below the mark.
+    EXPECT_EQ(peak_ > 0.98f, c.by_noise) << "meter peak " << peak_;
+    Seconds(1.2);
+    EXPECT_TRUE(UIMgr::Instance().GameOverPanel->isOpen);
   }
-  EXPECT_TRUE(game().IsGameOver);
-  EXPECT_EQ(game().LoseTime, 1);
-  Seconds(1.2);
-  EXPECT_TRUE(UIMgr::Instance().GameOverPanel->isOpen);
-}
-
-TEST_F(SolutionTest, DraggingTheSleeperIntoTheWaterLoses) {
-  EnterLevel(3);
-  const Vector3 pool = Find("Water").transform().position();
-  for (int r = 0; r < 6 && !game().IsGameOver; ++r) {
-    for (const char* part : {"Head", "HandL", "HandR"}) {
-      if (!game().IsGameOver) Stroke(part, pool, 120);
-    }
-  }
-  EXPECT_TRUE(game().IsGameOver);
-  EXPECT_EQ(game().LoseTime, 1);
-  EXPECT_LT(peak_, 0.99f) << "lost by the water, not by noise";
 }
 
 }  // namespace
