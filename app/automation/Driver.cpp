@@ -55,7 +55,9 @@ std::string ParseMessage(const std::exception& e) {
 
 Driver::Driver(Settings settings, std::shared_ptr<HostControl> host)
     : settings_(settings), host_(std::move(host)) {
-  input_hook_ = engine::Loop::AddHook(engine::Loop::Stage::Input, [this] { DeliverInput(); });
+  // Queued events go into the input queue at the end of step 1, so that step 2 reads them in the same
+  // frame whatever order the input hooks were added in (the window's own input hook comes first).
+  input_hook_ = engine::Loop::AddHook(engine::Loop::Stage::Messages, [this] { DeliverInput(); });
 }
 
 Driver::~Driver() {

@@ -1,6 +1,6 @@
 // The player's commands: pointer, tap, drag, key, text_input. Events are queued here and handed to the
-// input hooks at step 2 of the next frame, so a `pointer` request takes effect at the next `step` and a
-// tap is exactly "down, one frame, up, one frame".
+// input queue just before step 2 of the next frame, so a `pointer` request takes effect at the next `step`
+// and a tap is exactly "down, one frame, up, one frame".
 #include <cmath>
 
 #include "app/automation/Addressing.h"

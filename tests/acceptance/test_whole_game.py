@@ -6,6 +6,8 @@ Until the build has them, the test reports itself skipped (exit code 77, which C
 and says what is missing.
 """
 
+import json
+import os
 import sys
 import tempfile
 import unittest
@@ -15,6 +17,13 @@ from tiptoe_client import Game
 
 SKIPPED = 77
 TIMEOUT_SECONDS = 120
+LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
+LEVEL_COUNT = 3
+
+
+def solution(level):
+    with open(os.path.join(LEVELS, "level%02d.solution.json" % level), encoding="utf-8") as f:
+        return json.load(f)
 
 
 def missing_parts(game):
@@ -68,10 +77,16 @@ class WholeGameTest(unittest.TestCase):
         self.wait_for("LevelPanel")
         # The level list's first tile shows level 1 (its renderers are the scroll content's children).
         self.tap("Canvas/LevelPanel/LevelView/Viewport/Content/0")
+        self.start_level()
+
+    def start_level(self):
         start = self.wait_for("StartPanel")
         self.tap(start["path"] + "/StartBtn")
         self.wait_for("GamePanel")
         # The opening tutorial lies over the room until the player has read it through.
+        self.read_tutorial()
+
+    def read_tutorial(self):
         for _ in range(10):
             lead = self.visible("LeadPanel")
             if not lead:
@@ -81,6 +96,36 @@ class WholeGameTest(unittest.TestCase):
 
     def handles(self):
         return self.game.ok("find", component="Drag", active_only=True)
+
+    def floor_to_screen(self, x, z):
+        camera = self.game.ok("find", tag="MainCamera", active_only=True)[0]
+        point = self.game.ok("call", object=camera["id"], component="Camera", method="WorldToScreenPoint",
+                             args=[[x, 0, z]])
+        return point[0], point[1]
+
+    def replay(self, steps):
+        """Plays a level's recorded steps (see the solution files beside the levels) until play ends."""
+        for step in steps:
+            if self.game.ok("get", component="GameMgr", field="IsGameOver"):
+                return
+            if "wait" in step:
+                self.game.ok("step", seconds=step["wait"])
+                continue
+            handle = self.game.ok("find", name="Handle" + step["handle"], active_only=True)[0]
+            at = self.game.ok("get", object=handle["id"], component="Transform", field="position")
+            x, y = self.game.ok("screen_position", object=handle["id"])
+            self.game.ok("pointer", action="down", x=x, y=y)
+            self.game.ok("step")
+            frames = step["frames"]
+            for to_x, to_z in step["path"]:
+                for i in range(1, frames + 1):
+                    t = i / frames
+                    x, y = self.floor_to_screen(at[0] + (to_x - at[0]) * t, at[2] + (to_z - at[2]) * t)
+                    self.game.ok("pointer", action="move", x=x, y=y)
+                    self.game.ok("step")
+                at = [to_x, 0, to_z]
+            self.game.ok("pointer", action="up", x=x, y=y)
+            self.game.ok("step")
 
     # --- the games ---
 
@@ -97,6 +142,25 @@ class WholeGameTest(unittest.TestCase):
             self.game.ok("step", seconds=0.5)
         self.wait_for("GameVictoryPanel", seconds=5)
         self.assertEqual(self.game.ok("prefs", op="get", key="Level02"), 1)
+
+    def test_every_level_lost_then_won_by_its_recorded_strokes(self):
+        # As a player goes through the game: each level lost, restarted, won, and on to the next.
+        self.open_first_level()
+        for level in range(1, LEVEL_COUNT + 1):
+            with self.subTest(level=level):
+                self.replay(solution(level)["lose"])
+                over = self.wait_for("GameOverPanel", seconds=5)
+                self.tap(over["path"] + "/Card/ReStartBtn")
+                self.start_level()
+                self.replay(solution(level)["win"])
+                victory = self.wait_for("GameVictoryPanel", seconds=5)
+                # The first level's closing words come over the victory card.
+                self.game.ok("step", seconds=0.5)
+                self.read_tutorial()
+                if level < LEVEL_COUNT:
+                    self.assertEqual(self.game.ok("prefs", op="get", key="Level%02d" % (level + 1)), 1)
+                    self.tap(victory["path"] + "/Card/NextBtn")
+                    self.start_level()
 
     def test_title_to_a_loss_by_dragging_too_fast(self):
         self.open_first_level()

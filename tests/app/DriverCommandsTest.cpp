@@ -6,7 +6,9 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/Input.h"
 #include "engine/reflect/Class.h"
+#include "engine/runtime/Loop.h"
 #include "engine/scene/Scene.h"
 #include "tests/app/DriverFixture.h"
 
@@ -103,6 +105,28 @@ TEST_F(DriverCommandsTest, InputIsQueuedAndReachesTheInputHooksAtStepTwoOfTheNex
                                                 {"key escape down", 3},
                                                 {"text 你好", 3},
                                                 {"pointer 3 move 1 2", 3}}));
+}
+
+// The window's input hook is added before the driver's: the events still reach the input state in the
+// frame the protocol names, so a tap's press and release land in consecutive frames.
+TEST_F(DriverCommandsTest, InjectedPointersAreReadInTheirOwnFrameBehindAnEarlierInputHook) {
+  driver_.reset();
+  engine::Input::Reset();
+  const int input_hook = engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
+  driver_ = std::make_unique<Driver>(Driver::Settings{}, host_);
+  driver_->hooks().inject_pointer = [](int id, PointerAction action, float x, float y) {
+    static constexpr engine::PointerAction kActions[] = {
+        engine::PointerAction::Down, engine::PointerAction::Move, engine::PointerAction::Up};
+    engine::Input::InjectPointer(id, kActions[static_cast<int>(action)], x, y);
+  };
+  Ok({{"cmd", "pointer"}, {"action", "down"}, {"x", 10}, {"y", 20}});
+  Ok({{"cmd", "step"}});
+  EXPECT_TRUE(engine::Input::GetPointerDown(0));
+  Ok({{"cmd", "pointer"}, {"action", "up"}, {"x", 10}, {"y", 20}});
+  Ok({{"cmd", "step"}});
+  EXPECT_TRUE(engine::Input::GetPointerUp(0));
+  engine::Loop::RemoveHook(input_hook);
+  engine::Input::Reset();
 }
 
 TEST_F(DriverCommandsTest, HostMessagesArriveAtStepOneAndHostCallsAreRecordedAndAnswered) {
