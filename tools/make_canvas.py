@@ -258,12 +258,14 @@ collector(load, [("StartBtn", load_start), ("Quit", quit_btn)])
 # The publishing layer's overlay: empty placeholders that ZkBtns dresses at start-up with whichever
 # controls the store wants (sdk/BaseViRazi.h); the others stay empty and invisible. They keep to the left
 # edge, clear of the title, the portrait and the two buttons: the age icon in the corner, the buttons in a
-# column beneath it, led by privacy, the one every build shows.
+# column beneath it.
 overlay = stretch(load, "Overlay")
 zk = {"type": "ZkBtns"}
 zk["btnAge"] = R(el(overlay, "BtnAge", (62, -78), (72, 90), (0, 1)))
+# Top to bottom from the most often shown, so the column has few gaps: privacy everywhere, more games
+# where the host is oppo's, account cancellation in the huawei store, add to desktop where the adapter can.
 for i, (field, name) in enumerate([("btnPrivacy", "BtnPrivacy"), ("btnMoreGame", "BtnMoreGame"),
-                                   ("btnAddDesktop", "BtnAddDesktop"), ("btnCancelAccount", "BtnCancelAccount"),
+                                   ("btnCancelAccount", "BtnCancelAccount"), ("btnAddDesktop", "BtnAddDesktop"),
                                    ("btnShare", "BtnShare"), ("btnSubmsg", "BtnSubmsg")]):
     zk[field] = R(el(overlay, name, (62, -182 - 96 * i), (80, 80), (0, 1)))
 load.components.append(zk)
