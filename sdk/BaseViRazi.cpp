@@ -1,6 +1,5 @@
 #include "sdk/BaseViRazi.h"
 
-#include <memory>
 #include <utility>
 
 #include "engine/assets/Assets.h"
@@ -262,8 +261,8 @@ bool BaseViRazi::NeedShowBtnAddDesktop() {
 }
 
 void BaseViRazi::hasDesktop(std::function<void(bool)> callback) {
-  auto answer = [callback = std::make_shared<std::function<void(bool)>>(std::move(callback))](bool on) {
-    if (*callback) (*callback)(on);
+  auto answer = [callback = std::move(callback)](bool onDesktop) {
+    if (callback) callback(onDesktop);
   };
   if (!BaseZkConstant::IS_VIVO_GAME && !BaseZkConstant::IS_OPPO_GAME) {
     answer(true);

@@ -379,6 +379,16 @@ TEST_F(OverlayButtonsTest, AnUnsetPlaceholderIsSkippedAndTheOthersAreStillDresse
   EXPECT_EQ(Errors(), (Strings{"ShowPrivacyBtn: no placeholder given"}));
 }
 
+// A rating the game has no picture for shows nothing rather than a blank box, and says why.
+TEST_F(OverlayButtonsTest, ARatingWithoutAPictureLeavesTheIconOut) {
+  StartLikeTheLaunchScene();
+  host().SetReturn("getGameAge", "7");
+  const Overlay o = MakeOverlay();
+  EXPECT_EQ(o.age->GetComponent<engine::Image>(), nullptr);
+  EXPECT_EQ(Errors(), (Strings{"zk/texture/icon7: no such picture; \"BtnAge\" stays empty"}));
+  EXPECT_NE(ButtonOf(*o.privacy), nullptr) << "the other controls are still dressed";
+}
+
 TEST_F(OverlayButtonsTest, TheOperationsAreRegisteredForTheDriver) {
   const engine::TypeInfo& type = ViRazi::StaticType();
   for (const char* name : {"ShowGameAge", "ShowCancelAccountBtn", "ShowMoreGameBtn", "ShowPrivacyBtn",
