@@ -6,11 +6,16 @@
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "sdk/BaseZkConstant.h"
 #include "sdk/MiniGameManager.h"
+#include "sdk/ViRazi.h"
 #include "sdk/ViRaziUtil.h"
 #include "sdk/ZkAdParams.h"
+#include "sdk/ZkEnum.h"
 #include "sdk/ZkUtil.h"
 #include "sdk/Zk_authorize.h"
 
@@ -31,6 +36,17 @@ TIPTOE_REFLECT(BaseViRazi, void) {
   t.method("ShowAuthorize", [](BaseViRazi& v) { v.ShowAuthorize({}, {}); });
   t.method("gGB", &BaseViRazi::gGB);
   t.method("gGN", &BaseViRazi::gGN);
+  t.method("ShowGameAge", &BaseViRazi::ShowGameAge);
+  t.method("ShowCancelAccountBtn", &BaseViRazi::ShowCancelAccountBtn);
+  t.method("ShowMoreGameBtn", &BaseViRazi::ShowMoreGameBtn);
+  t.method("ShowPrivacyBtn", &BaseViRazi::ShowPrivacyBtn);
+  t.method("ShowAddDesktopBtn", &BaseViRazi::ShowAddDesktopBtn);
+  t.method("ShowShareBtn", &BaseViRazi::ShowShareBtn);
+  t.method("ShowSubmsgBtn", &BaseViRazi::ShowSubmsgBtn);
+  t.method("NeedShowBtnAuthorize", &BaseViRazi::NeedShowBtnAuthorize);
+  t.method("needAddDesktopBtn", &BaseViRazi::needAddDesktopBtn);
+  t.method("NeedShowBtnAddDesktop", &BaseViRazi::NeedShowBtnAddDesktop);
+  t.method("hasDesktop", [](BaseViRazi& v) { v.hasDesktop({}); });
 }
 
 namespace {
@@ -38,6 +54,39 @@ namespace {
 bool IsStoreBuild() {
   return BaseZkConstant::IS_OPPO_GAME || BaseZkConstant::IS_VIVO_GAME || BaseZkConstant::IS_HUAWEI_GAME ||
          BaseZkConstant::IS_QQ_GAME || BaseZkConstant::IS_MI_GAME;
+}
+
+// The adapter, looked up when used: click actions and late answers outlive the call that set them up.
+MiniGameBase& Adapter() {
+  return *MiniGameManager::Instance().gameEnter;
+}
+
+// Gives the placeholder its picture and, when `onClick` is given, makes it a button running it. Dressing
+// the same placeholder again replaces the click action rather than adding a second one. A picture that
+// does not load leaves the placeholder as it was: an empty image would show as a blank box.
+void Dress(engine::GameObject& btn, const std::string& picture, std::function<void()> onClick = {}) {
+  auto* sprite = engine::Resources::Load<engine::Sprite>(picture);
+  if (!sprite) {
+    Debug::LogError(picture + ": no such picture; \"" + btn.name() + "\" stays empty");
+    return;
+  }
+  auto* image = btn.GetComponent<engine::Image>();
+  if (!image) image = &btn.AddComponent<engine::Image>();
+  image->sprite = sprite;
+  // Only a button takes presses; the age icon must not swallow a touch meant for what lies beneath.
+  image->raycastTarget = static_cast<bool>(onClick);
+  if (!onClick) return;
+  auto* button = btn.GetComponent<engine::Button>();
+  if (!button) button = &btn.AddComponent<engine::Button>();
+  button->targetGraphic = image;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(onClick));
+}
+
+bool Refused(const engine::GameObject* btn, const char* operation) {
+  if (btn) return false;
+  Debug::LogError(std::string(operation) + ": no placeholder given");
+  return true;
 }
 
 }  // namespace
@@ -61,7 +110,7 @@ void BaseViRazi::InitGame(Callback initCallback) {
 }
 
 MiniGameBase& BaseViRazi::Ad() const {
-  return *MiniGameManager::Instance().gameEnter;
+  return Adapter();
 }
 
 int BaseViRazi::GetGameAge() {
@@ -132,4 +181,93 @@ bool BaseViRazi::gGB(const std::string& key) {
 
 int BaseViRazi::gGN(const std::string& key, int defaultValue) {
   return ViRaziUtil::Instance().gGN(key, defaultValue);
+}
+
+void BaseViRazi::ShowGameAge(engine::GameObject* btn) {
+  if (Refused(btn, "ShowGameAge")) return;
+  const int age = GetGameAge();
+  if (age > 0) Dress(*btn, "zk/texture/icon" + std::to_string(age));
+}
+
+void BaseViRazi::ShowCancelAccountBtn(engine::GameObject* btn) {
+  if (Refused(btn, "ShowCancelAccountBtn")) return;
+  if (!BaseZkConstant::IS_HUAWEI_GAME) return;
+  Dress(*btn, "zk/texture/btn_zhuxiao", [] { Debug::Log("注释账号了"); });
+}
+
+void BaseViRazi::ShowMoreGameBtn(engine::GameObject* btn) {
+  if (Refused(btn, "ShowMoreGameBtn")) return;
+  if (Ad().GetNativePlatform() != ZkEnum::PLATFORM::OPPO) {
+    Debug::Log("不是安卓oppo  apk或者qq不显示更多游戏");
+    return;
+  }
+  Dress(*btn, "zk/texture/gengduo", [] { Adapter().ShowGamePortal(); });
+}
+
+void BaseViRazi::ShowPrivacyBtn(engine::GameObject* btn) {
+  if (Refused(btn, "ShowPrivacyBtn")) return;
+  if (!NeedShowBtnAuthorize()) {
+    Debug::Log("不需要显示隐私按钮");
+    return;
+  }
+  Dress(*btn, "zk/texture/btn_yinsixieyi", [] {
+    if (BaseZkConstant::IS_QQ_GAME) {
+      ViRazi::Instance().ShowAuthorize([] {}, [] {});
+    } else {
+      Adapter().ShowPrivacy("privacy");
+    }
+  });
+}
+
+void BaseViRazi::ShowAddDesktopBtn(engine::GameObject* btn) {
+  if (Refused(btn, "ShowAddDesktopBtn")) return;
+  if (!needAddDesktopBtn()) {
+    Debug::Log("不需要显示添加桌面按钮");
+    return;
+  }
+  // Weak: the answer may come after the panel carrying the placeholder is gone.
+  const engine::Ref<engine::GameObject> placeholder(btn);
+  hasDesktop([placeholder](bool onDesktop) {
+    if (onDesktop) return;
+    engine::GameObject* target = placeholder.get();
+    if (!target) {
+      Debug::LogWarning("add-to-desktop: the answer came after its placeholder was destroyed; ignored");
+      return;
+    }
+    Dress(*target, "zk/texture/btn_zhuomian", [placeholder] {
+      Adapter().AddDesktop(
+          [placeholder] {
+            if (engine::GameObject* added = placeholder.get()) added->SetActive(false);
+          },
+          [] { Adapter().CreateToast("添加失败"); });
+    });
+  });
+}
+
+void BaseViRazi::ShowShareBtn(engine::GameObject*) {}
+
+void BaseViRazi::ShowSubmsgBtn(engine::GameObject*) {}
+
+bool BaseViRazi::NeedShowBtnAuthorize() {
+  return IsStoreBuild() || BaseZkConstant::IS_ANDROID_NATIVE || BaseZkConstant::IS_ANDROID_H5;
+}
+
+bool BaseViRazi::needAddDesktopBtn() {
+  return BaseZkConstant::IS_OPPO_GAME || BaseZkConstant::IS_VIVO_GAME || BaseZkConstant::IS_QQ_GAME;
+}
+
+bool BaseViRazi::NeedShowBtnAddDesktop() {
+  return needAddDesktopBtn();
+}
+
+void BaseViRazi::hasDesktop(std::function<void(bool)> callback) {
+  auto answer = [callback = std::move(callback)](bool onDesktop) {
+    if (callback) callback(onDesktop);
+  };
+  if (!BaseZkConstant::IS_VIVO_GAME && !BaseZkConstant::IS_OPPO_GAME) {
+    answer(true);
+    return;
+  }
+  Adapter().HasAddDesktop([answer] { answer(false); }, [answer] { answer(true); },
+                          [answer] { answer(true); });
 }

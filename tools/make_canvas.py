@@ -255,6 +255,20 @@ load_start = button(load, "StartBtn", "btn_yellow", (0, -210), (320, 110), "开�
 quit_btn = button(load, "Quit", "btn_blue", (0, -345), (320, 110), "退出游戏", 44)
 label(load, "Tip", "拖动身体，悄悄把他送出门", (0, 110), (640, 48), 28, [1, 1, 1, 0.75], anchor=(0.5, 0))
 collector(load, [("StartBtn", load_start), ("Quit", quit_btn)])
+# The publishing layer's overlay: empty placeholders that ZkBtns dresses at start-up with whichever
+# controls the store wants (sdk/BaseViRazi.h); the others stay empty and invisible. They keep to the left
+# edge, clear of the title, the portrait and the two buttons: the age icon in the corner, the buttons in a
+# column beneath it.
+overlay = stretch(load, "Overlay")
+zk = {"type": "ZkBtns"}
+zk["btnAge"] = R(el(overlay, "BtnAge", (62, -78), (72, 90), (0, 1)))
+# Top to bottom from the most often shown, so the column has few gaps: privacy everywhere, more games
+# where the host is oppo's, account cancellation in the huawei store, add to desktop where the adapter can.
+for i, (field, name) in enumerate([("btnPrivacy", "BtnPrivacy"), ("btnMoreGame", "BtnMoreGame"),
+                                   ("btnCancelAccount", "BtnCancelAccount"), ("btnAddDesktop", "BtnAddDesktop"),
+                                   ("btnShare", "BtnShare"), ("btnSubmsg", "BtnSubmsg")]):
+    zk[field] = R(el(overlay, name, (62, -182 - 96 * i), (80, 80), (0, 1)))
+load.components.append(zk)
 
 # --- game over ---------------------------------------------------------------------------------------
 over = panel(canvas, "GameOverPanel")

@@ -102,9 +102,10 @@ class GameTest(unittest.TestCase):
         self.assertIn({"kind": 2, "text": 'host message onVideoEnd for "Nobody": no such receiver'}, lines)
         game.ok("log", clear=True)
         self.assertEqual(game.ok("log"), [])
-        # The title screen asked for an interstitial, the banner and the icon; nothing since.
+        # The title's overlay asked for the age rating and the store, then the title screen for an
+        # interstitial, the banner and the icon; nothing since.
         self.assertEqual([call["method"] for call in game.ok("host_calls", clear=True)],
-                         ["showOtherInter", "showBanner", "showVivoIcon"])
+                         ["getGameAge", "getNativePlatform", "showOtherInter", "showBanner", "showVivoIcon"])
         self.assertEqual(game.ok("host_calls"), [])
         self.assertIsNone(game.ok("host_set", returns={"getNativePlatform": "vivo"}, video_reply=1))
 

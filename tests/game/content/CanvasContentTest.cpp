@@ -35,12 +35,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
 #include "play/Drag.h"
 #include "play/End.h"
+#include "sdk/ZkBtns.h"
 #include "ui/CommonButton.h"
 #include "ui/HandsLead.h"
 
@@ -247,6 +249,68 @@ TEST_F(CanvasContentTest, EveryControlTakesAPressWhileTheHudLeavesTheRoomFree) {
     for (float x : {20.0f, 270.0f, 520.0f}) {
       EXPECT_FALSE(engine::EventSystem::Raycast({x, y}).isValid()) << x << ", " << y;
     }
+  }
+}
+
+// The title screen carries the publishing layer's overlay: seven empty placeholders that ZkBtns dresses at
+// start-up. Dressed, each is a control on screen of its own, and the title's own controls still take
+// their presses.
+TEST_F(CanvasContentTest, TheTitleScreensOverlayPlaceholdersSitOnScreenClearOfTheTitlesControls) {
+  GameObject& title = PanelRoot("LoadingPanel")->gameObject();
+  auto* btns = title.GetComponent<ZkBtns>();
+  ASSERT_NE(btns, nullptr);
+  const engine::Ref<GameObject> ZkBtns::*fields[] = {
+      &ZkBtns::btnAge,        &ZkBtns::btnMoreGame, &ZkBtns::btnCancelAccount, &ZkBtns::btnShare,
+      &ZkBtns::btnAddDesktop, &ZkBtns::btnPrivacy,  &ZkBtns::btnSubmsg};
+  ShowOnly({"LoadingPanel"});
+  std::vector<GameObject*> placeholders;
+  for (const auto field : fields) {
+    GameObject* placeholder = (btns->*field).get();
+    ASSERT_NE(placeholder, nullptr);
+    SCOPED_TRACE(placeholder->name());
+    EXPECT_TRUE(IsUnder(placeholder->transform(), title.transform()));
+    EXPECT_NE(dynamic_cast<engine::RectTransform*>(&placeholder->transform()), nullptr);
+    EXPECT_EQ(placeholder->GetComponent<engine::Graphic>(), nullptr) << "empty until the overlay dresses it";
+    EXPECT_EQ(placeholder->GetComponent<engine::Selectable>(), nullptr);
+    EXPECT_EQ(std::count(placeholders.begin(), placeholders.end(), placeholder), 0) << "shared by two fields";
+    placeholders.push_back(placeholder);
+    // Dressed as a button would be.
+    placeholder->AddComponent<engine::Image>();
+  }
+
+  auto screen_rect = [](GameObject& go) {
+    return engine::RectLayout::ScreenRect(static_cast<engine::RectTransform&>(go.transform()));
+  };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+  };
+  std::vector<GameObject*> title_parts;
+  for (const char* part : {"StartBtn", "Quit", "Portrait"}) {
+    title_parts.push_back(&PanelRoot("LoadingPanel")->Find(part)->gameObject());
+  }
+  for (GameObject* placeholder : placeholders) {
+    SCOPED_TRACE(placeholder->name());
+    const engine::Rect at = screen_rect(*placeholder);
+    EXPECT_GE(at.x, 0.0f);
+    EXPECT_GE(at.y, 0.0f);
+    EXPECT_LE(at.max().x, 540.0f);
+    EXPECT_LE(at.max().y, 960.0f);
+    EXPECT_GT(at.width, 30.0f) << "big enough for a finger";
+    const engine::RaycastResult hit = engine::EventSystem::Raycast(Centre(*placeholder));
+    ASSERT_TRUE(hit.isValid());
+    EXPECT_EQ(hit.gameObject, placeholder);
+    for (GameObject* other : placeholders) {
+      if (other == placeholder) continue;
+      EXPECT_FALSE(overlap(at, screen_rect(*other))) << other->name();
+    }
+    for (GameObject* part : title_parts) {
+      EXPECT_FALSE(overlap(at, screen_rect(*part))) << part->name();
+    }
+  }
+  for (GameObject* part : {title_parts[0], title_parts[1]}) {
+    const engine::RaycastResult hit = engine::EventSystem::Raycast(Centre(*part));
+    ASSERT_TRUE(hit.isValid());
+    EXPECT_TRUE(IsUnder(hit.gameObject->transform(), part->transform())) << part->name();
   }
 }
 

@@ -58,6 +58,8 @@ class GameSceneTest : public ads_test::AdsTest {
     receiver.AddComponent<ViRaziBehaviour>();
     engine::World::Get().DontDestroyOnLoad(receiver);
     StartLikeTheLaunchScene();
+    // The title's overlay asks for the age rating, which every host reports.
+    host().SetReturn("getGameAge", "12");
     engine::SceneManager::LoadScene("Game");
     for (int i = 0; i < 3; ++i)
       engine::Loop::RunFrame(engine::Time::kFixedFrameDelta);
