@@ -1,0 +1,64 @@
+// BareWorld: a plain Bullet world holding a copy of another world's contents, for benchmarks that hold the
+// engine's physics step against Bullet alone.
+//
+//   bench::BareWorld bare(engine::PhysicsWorld::Get().dynamics());   // copied once, here
+//   bare.Step(dt);                                                   // stepSimulation(dt, 0, dt)
+//   btCollisionObject* twin = bare.Twin(original);
+//
+// The world is set up as the engine sets up its own (btDbvtBroadphase, btSequentialImpulseConstraintSolver,
+// the default collision configuration, no world-wide AABB updates, the source's gravity and solver
+// settings). The copy takes every collision object in the source's order — shapes (box, sphere, capsule
+// and compounds of them), masses, inertia, poses, velocities, damping, friction, restitution, sleep
+// thresholds and state, per-body gravity, flags — and every btGeneric6DofSpring2Constraint with its frames,
+// rotation order, limits, bounces, motors, springs and stop ERP, its bodies replaced by their copies.
+// Layers: an object of the engine's world is filtered by the group/mask of its layers (the bit of each of
+// its layers, the bits of the layers they collide with); an object of another world keeps its filter.
+// Pairs also need something that moves on one side (a trigger pairs with any body, kinematic included),
+// the rule the engine applies too. The world starts without the source's contact cache.
+//
+// Not here: mesh shapes and other constraint types (the copy throws std::runtime_error), motion states.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+class BareWorld {
+ public:
+  explicit BareWorld(btDiscreteDynamicsWorld& source);
+  BareWorld(const BareWorld&) = delete;
+  BareWorld& operator=(const BareWorld&) = delete;
+  ~BareWorld();
+
+  void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
+  btDiscreteDynamicsWorld& world() { return world_; }
+  // The copy of an object of the source world, or null.
+  btCollisionObject* Twin(const btCollisionObject* original) const;
+
+ private:
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  btCollisionShape* Copy(const btCollisionShape& shape);
+  void AddCopy(const btCollisionObject& object);
+  void AddCopy(const btTypedConstraint& constraint);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  Filter filter_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> constraints_;
+  std::map<const btCollisionObject*, btCollisionObject*> twins_;
+};
+
+}  // namespace bench
