@@ -89,7 +89,8 @@ void ZkFirstScene::ShowAge() {
   Debug::Log("age:" + std::to_string(age));
   if (age <= 0 || !ageImg) return;
   ageImg->sprite = engine::Resources::Load<engine::Sprite>("zk/texture/icon" + std::to_string(age));
-  ageImg->gameObject().SetActive(true);
+  // Without a picture for the rating the image would show as a blank plate: it stays hidden.
+  if (ageImg->sprite) ageImg->gameObject().SetActive(true);
 }
 
 void ZkFirstScene::Update() {

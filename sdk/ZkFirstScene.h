@@ -26,7 +26,7 @@ class ZkFirstScene : public engine::Behaviour {
   // The per-frame step of the splash timer.
   static constexpr float kStep = 1.0f / 60.0f;
 
-  // The age-rating icon; hidden unless a rating is shown.
+  // The age-rating icon; hidden unless a rating with a picture is shown.
   engine::Ref<engine::Image> ageImg;
   // The compliance lines: registration number, rights holder, filing number.
   engine::Ref<engine::Text> softCode;

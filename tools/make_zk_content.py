@@ -110,9 +110,10 @@ def authorize():
     text(body, "感谢您选择本游戏！我们非常重视您的个人信息和隐私保护。开始游戏前，请您仔细阅读以下协议和政策，"
                "了解我们如何收集、使用、存储和保护您的信息，以及您享有的权利。", 28, INK, UL, spacing=1.2)
     # The links: the user agreement and the word between the two show only in the QQ store.
-    link(main, "UserBtn", "《用户协议》", (-175, -20), 190)
-    label(main, "and", "与", (-55, -20), (50, 56), 28, INK)
-    link(main, "PrivacyBtn", "《隐私政策》", (70, -20), 190)
+    # Placed so that the privacy link alone (the other stores) sits near the middle.
+    link(main, "UserBtn", "《用户协议》", (-180, -20), 170)
+    label(main, "and", "与", (-75, -20), (40, 56), 28, INK)
+    link(main, "PrivacyBtn", "《隐私政策》", (40, -20), 190)
     label(main, "tips", "点击“同意”即表示您已阅读并同意上述协议和政策中的全部内容。", (0, -120), (540, 90),
           24, SOFT_INK)
     button(main, "FalseBtn", "btn_small_blue", (-130, -270), (220, 90), "不同意")
