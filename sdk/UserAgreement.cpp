@@ -15,12 +15,7 @@ TIPTOE_REFLECT(UserAgreement, engine::Behaviour) {
   t.field("FalseBtn", &UserAgreement::FalseBtn);
   t.field("TrueBtn", &UserAgreement::TrueBtn);
   t.field("Window", &UserAgreement::Window);
-  t.field("Close", &UserAgreement::Close);
-  t.field("user", &UserAgreement::user);
-  t.field("privacy", &UserAgreement::privacy);
-  t.field("user_Title", &UserAgreement::user_Title);
-  t.field("privacy_Title", &UserAgreement::privacy_Title);
-  t.field("Content", &UserAgreement::Content);
+  RegisterReaderParts(t, false);
   t.field("isAgree", &UserAgreement::isAgree);
   t.field("data", &UserAgreement::data);
   t.method("Agree", &UserAgreement::Agree);
@@ -50,16 +45,8 @@ void UserAgreement::Awake() {
     TrueBtn = FindPart<engine::Button>(main, "TrueBtn", kOwner);
   }
   Window = FindPart(root, "Panel/Window", kOwner);
-  ZkPrivacyWindow parts;
-  if (Window) {
-    parts = ZkPrivacyWindow::Find(Window->transform(), kOwner, false);
-    Close = parts.Close;
-    user = parts.user;
-    privacy = parts.privacy;
-    user_Title = parts.user_Title;
-    privacy_Title = parts.privacy_Title;
-    Content = parts.Content;
-  }
+  if (Window)
+    static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kOwner, false);
   Listen(TrueBtn.get(), [this] { Agree(); });
   Listen(FalseBtn.get(), [] { engine::Application::Quit(); });
   Listen(UserBtn.get(), [this] { OpenPage(user.get()); });
@@ -69,7 +56,7 @@ void UserAgreement::Awake() {
   });
   if (user) user->onValueChanged.AddListener([this](bool on) { OnUserToggle(on); });
   if (privacy) privacy->onValueChanged.AddListener([this](bool on) { OnPrivacyToggle(on); });
-  parts.GroupPages();
+  GroupPages();
   ReadJson();
 }
 

@@ -16,7 +16,9 @@
 #include "sdk/ZkPrivacyData.h"
 #include "sdk/ZkPrivacyWindow.h"
 
-class UserAgreement : public engine::Behaviour {
+// The reader's parts (Close, user, privacy, user_Title, privacy_Title, Content) come from ZkPrivacyWindow;
+// its title line, content node and scroll view stay null here.
+class UserAgreement : public engine::Behaviour, public ZkPrivacyWindow {
   TIPTOE_CLASS(UserAgreement)
 
   // The preference key of this panel's consent.
@@ -35,12 +37,6 @@ class UserAgreement : public engine::Behaviour {
   engine::Ref<engine::Button> FalseBtn;
   engine::Ref<engine::Button> TrueBtn;
   engine::Ref<engine::GameObject> Window;
-  engine::Ref<engine::Button> Close;
-  engine::Ref<engine::Toggle> user;
-  engine::Ref<engine::Toggle> privacy;
-  engine::Ref<engine::Text> user_Title;
-  engine::Ref<engine::Text> privacy_Title;
-  engine::Ref<engine::Text> Content;
   bool isAgree = false;
   ZkPrivacyData data;
 

@@ -1,8 +1,10 @@
 // ZkPrivacyWindow: the agreement reader shared by the two consent viewers (Zk_privacy, UserAgreement) —
-// the parts of their "Panel/Window" object and the page switch that the two page toggles drive.
+// the parts of their "Panel/Window" object and the page switch that the two page toggles drive. A viewer
+// derives from it, so the parts are its own fields:
 //
-//   ZkPrivacyWindow parts = ZkPrivacyWindow::Find(window->transform(), "Zk_privacy");
-//   ZkPrivacyWindow::ShowPage(on, data.user, parts.user_Title.get(), parts.Content.get());
+//   static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), "Zk_privacy");
+//   ZkPrivacyWindow::ShowPage(on, data.user, user_Title.get(), Content.get());
+//   RegisterReaderParts(t, true);        // in the viewer's TIPTOE_REFLECT
 //
 // Parts under the window: the button "Close", the text "Title", the toggles "user" and "privacy" with a
 // text "Title" each, the scroll view "Info" and its text "Info/Viewport/Content". A part the template
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
@@ -48,6 +51,23 @@ struct ZkPrivacyWindow {
   // page handlers.
   void GroupPages() const;
 };
+
+// Registers the parts as fields of the viewer C under their own names; without `with_title_and_scroll`
+// only those a UserAgreement has.
+template <class C>
+void RegisterReaderParts(engine::ClassBuilder<C>& t, bool with_title_and_scroll) {
+  t.field("Close", &ZkPrivacyWindow::Close);
+  if (with_title_and_scroll) t.field("titleText", &ZkPrivacyWindow::titleText);
+  t.field("user", &ZkPrivacyWindow::user);
+  t.field("privacy", &ZkPrivacyWindow::privacy);
+  t.field("user_Title", &ZkPrivacyWindow::user_Title);
+  t.field("privacy_Title", &ZkPrivacyWindow::privacy_Title);
+  t.field("Content", &ZkPrivacyWindow::Content);
+  if (with_title_and_scroll) {
+    t.field("tran_Content", &ZkPrivacyWindow::tran_Content);
+    t.field("scrollRect", &ZkPrivacyWindow::scrollRect);
+  }
+}
 
 // The object at `path` below `root`, or null after an error line "<owner>: no <path>".
 engine::GameObject* FindPart(const engine::Transform& root, std::string_view path, std::string_view owner);

@@ -8,15 +8,7 @@
 
 TIPTOE_REFLECT(Zk_privacy, engine::Behaviour) {
   t.field("Window", &Zk_privacy::Window);
-  t.field("Close", &Zk_privacy::Close);
-  t.field("titleText", &Zk_privacy::titleText);
-  t.field("user", &Zk_privacy::user);
-  t.field("privacy", &Zk_privacy::privacy);
-  t.field("user_Title", &Zk_privacy::user_Title);
-  t.field("privacy_Title", &Zk_privacy::privacy_Title);
-  t.field("Content", &Zk_privacy::Content);
-  t.field("tran_Content", &Zk_privacy::tran_Content);
-  t.field("scrollRect", &Zk_privacy::scrollRect);
+  RegisterReaderParts(t, true);
   t.field("data", &Zk_privacy::data);
   t.method("show", &Zk_privacy::show);
   t.method("OnUserToggle", &Zk_privacy::OnUserToggle);
@@ -32,23 +24,11 @@ constexpr const char* kTexts = "zk/cfg/privacy";
 
 void Zk_privacy::Awake() {
   Window = FindPart(transform(), "Panel/Window", kOwner);
-  ZkPrivacyWindow parts;
-  if (Window) {
-    parts = ZkPrivacyWindow::Find(Window->transform(), kOwner);
-    Close = parts.Close;
-    titleText = parts.titleText;
-    user = parts.user;
-    privacy = parts.privacy;
-    user_Title = parts.user_Title;
-    privacy_Title = parts.privacy_Title;
-    Content = parts.Content;
-    tran_Content = parts.tran_Content;
-    scrollRect = parts.scrollRect;
-  }
+  if (Window) static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kOwner);
   if (Close) Close->onClick.AddListener([this] { engine::World::Destroy(&gameObject()); });
   if (user) user->onValueChanged.AddListener([this](bool on) { OnUserToggle(on); });
   if (privacy) privacy->onValueChanged.AddListener([this](bool on) { OnPrivacyToggle(on); });
-  parts.GroupPages();
+  GroupPages();
   ReadJson();
   if (user) user->gameObject().SetActive(ViRazi::Instance().canShowUser());
 }

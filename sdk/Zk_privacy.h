@@ -18,19 +18,12 @@
 #include "sdk/ZkPrivacyData.h"
 #include "sdk/ZkPrivacyWindow.h"
 
-class Zk_privacy : public engine::Behaviour {
+// The window's parts (Close, titleText, user, privacy, user_Title, privacy_Title, Content, tran_Content,
+// scrollRect) come from ZkPrivacyWindow.
+class Zk_privacy : public engine::Behaviour, public ZkPrivacyWindow {
   TIPTOE_CLASS(Zk_privacy)
 
   engine::Ref<engine::GameObject> Window;
-  engine::Ref<engine::Button> Close;
-  engine::Ref<engine::Text> titleText;
-  engine::Ref<engine::Toggle> user;
-  engine::Ref<engine::Toggle> privacy;
-  engine::Ref<engine::Text> user_Title;
-  engine::Ref<engine::Text> privacy_Title;
-  engine::Ref<engine::Text> Content;
-  engine::Ref<engine::RectTransform> tran_Content;
-  engine::Ref<engine::ScrollRect> scrollRect;
   ZkPrivacyData data;
 
   void Awake() override;

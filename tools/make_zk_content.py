@@ -98,17 +98,27 @@ def launch_scene():
 
 
 # --- the consent dialog ----------------------------------------------------------------------------------
+def consent_card(page, height, intro):
+    """The card that asks for consent: a heading and an introduction above the links and the buttons,
+    with agree and refuse at the bottom (`height` tall, buttons 110 units above its lower edge)."""
+    main = image(el(page, "Main", (0, 0), (620, height)), "card_result")
+    top = height / 2
+    label(main, "Title", "用户协议与隐私政策", (0, top - 80), (540, 70), 42, INK)
+    body = el(main, "Body", (0, top - 250), (540, 240))
+    text(body, intro, 28, INK, UL, spacing=1.2)
+    button(main, "FalseBtn", "btn_small_blue", (-130, 110 - top), (220, 90), "不同意")
+    button(main, "TrueBtn", "btn_small_green", (130, 110 - top), (220, 90), "同意")
+    return main
+
+
 def authorize():
     root = root_canvas("authorize", 100)
     root.components.append({"type": "Zk_authorize"})
 
     first = stretch(root, "First")
     shade(first)
-    main = image(el(first, "Main", (0, 0), (620, 760)), "card_result")
-    label(main, "Title", "用户协议与隐私政策", (0, 300), (540, 70), 42, INK)
-    body = el(main, "Body", (0, 130), (540, 230))
-    text(body, "感谢您选择本游戏！我们非常重视您的个人信息和隐私保护。开始游戏前，请您仔细阅读以下协议和政策，"
-               "了解我们如何收集、使用、存储和保护您的信息，以及您享有的权利。", 28, INK, UL, spacing=1.2)
+    main = consent_card(first, 760, "感谢您选择本游戏！我们非常重视您的个人信息和隐私保护。开始游戏前，请您仔细阅读"
+                                    "以下协议和政策，了解我们如何收集、使用、存储和保护您的信息，以及您享有的权利。")
     # The links: the user agreement and the word between the two show only in the QQ store.
     # Placed so that the privacy link alone (the other stores) sits near the middle.
     link(main, "UserBtn", "《用户协议》", (-180, -20), 170)
@@ -116,8 +126,6 @@ def authorize():
     link(main, "PrivacyBtn", "《隐私政策》", (40, -20), 190)
     label(main, "tips", "点击“同意”即表示您已阅读并同意上述协议和政策中的全部内容。", (0, -120), (540, 90),
           24, SOFT_INK)
-    button(main, "FalseBtn", "btn_small_blue", (-130, -270), (220, 90), "不同意")
-    button(main, "TrueBtn", "btn_small_green", (130, -270), (220, 90), "同意")
     # Shown instead of the two when consent is already given.
     button(main, "CloseBtn", "btn_small_blue", (0, -270), (220, 90), "关闭")
 
@@ -180,15 +188,10 @@ def agreement_panel():
     root.components.append({"type": "UserAgreement"})
     panel = stretch(root, "Panel")
     shade(panel)
-    main = image(el(panel, "Main", (0, 0), (620, 700)), "card_result")
-    label(main, "Title", "用户协议与隐私政策", (0, 270), (540, 70), 42, INK)
-    body = el(main, "Body", (0, 90), (540, 250))
-    text(body, "欢迎来到本游戏！开始游戏前，请您仔细阅读《用户协议》与《隐私政策》。点击“同意”即表示您已阅读并同意"
-               "其中的全部内容。", 28, INK, UL, spacing=1.2)
+    main = consent_card(panel, 700, "欢迎来到本游戏！开始游戏前，请您仔细阅读《用户协议》与《隐私政策》。点击“同意”"
+                                    "即表示您已阅读并同意其中的全部内容。")
     link(main, "UserBtn", "《用户协议》", (-110, -70), 200)
     link(main, "PrivacyBtn", "《隐私政策》", (110, -70), 200)
-    button(main, "FalseBtn", "btn_small_blue", (-130, -240), (220, 90), "不同意")
-    button(main, "TrueBtn", "btn_small_green", (130, -240), (220, 90), "同意")
     reader(panel, "协议与政策")
     return root
 
