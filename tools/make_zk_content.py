@@ -26,18 +26,22 @@ LINK = hexc("#2F6FD8")
 SOFT_INK = hexc("#5A5F86")
 
 
-def root_canvas(name, order):
-    """A template root that is its own screen-space canvas, drawn above the canvases with lower orders."""
+def root_canvas(name, order, component):
+    """A template root that is its own screen-space canvas, drawn above the canvases with lower orders,
+    carrying the template's component."""
     node = Node(name)
     rect(node, (360, 640), (720, 1280), (0, 0), (0, 0))
     node.components += [{"type": "Canvas", "sortingOrder": order},
-                        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.0}]
+                        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.0},
+                        {"type": component}]
     return node
 
 
-def shade(parent):
-    """A full-screen veil that keeps touches from what lies beneath."""
-    return image(stretch(parent, "Shade"), None, SHADE, raycast=True)
+def page(parent, name):
+    """A full-screen page behind a veil that keeps touches from what lies beneath."""
+    node = stretch(parent, name)
+    image(stretch(node, "Shade"), None, SHADE, raycast=True)
+    return node
 
 
 def button(parent, name, sprite, pos, size, caption, caption_size=34, caption_color=WHITE):
@@ -112,11 +116,8 @@ def consent_card(page, height, intro):
 
 
 def authorize():
-    root = root_canvas("authorize", 100)
-    root.components.append({"type": "Zk_authorize"})
-
-    first = stretch(root, "First")
-    shade(first)
+    root = root_canvas("authorize", 100, "Zk_authorize")
+    first = page(root, "First")
     main = consent_card(first, 760, "感谢您选择本游戏！我们非常重视您的个人信息和隐私保护。开始游戏前，请您仔细阅读"
                                     "以下协议和政策，了解我们如何收集、使用、存储和保护您的信息，以及您享有的权利。")
     # The links: the user agreement and the word between the two show only in the QQ store.
@@ -129,9 +130,8 @@ def authorize():
     # Shown instead of the two when consent is already given.
     button(main, "CloseBtn", "btn_small_blue", (0, -270), (220, 90), "关闭")
 
-    confirm = stretch(root, "Confirm")
+    confirm = page(root, "Confirm")
     confirm.active = False
-    shade(confirm)
     ask = image(el(confirm, "Main", (0, 0), (600, 460)), "card_window")
     label(ask, "Title", "温馨提示", (0, 160), (400, 60), 40, INK)
     label(ask, "Info", "您需要同意协议和政策后才能开始游戏。\n如不同意，将无法继续使用本游戏。", (0, 40), (520, 140), 28,
@@ -175,19 +175,14 @@ def reader(panel, heading):
 
 
 def privacy_viewer():
-    root = root_canvas("privacy", 110)
-    root.components.append({"type": "Zk_privacy"})
-    panel = stretch(root, "Panel")
-    shade(panel)
-    reader(panel, "隐私政策")
+    root = root_canvas("privacy", 110, "Zk_privacy")
+    reader(page(root, "Panel"), "隐私政策")
     return root
 
 
 def agreement_panel():
-    root = root_canvas("UserAgreement", 120)
-    root.components.append({"type": "UserAgreement"})
-    panel = stretch(root, "Panel")
-    shade(panel)
+    root = root_canvas("UserAgreement", 120, "UserAgreement")
+    panel = page(root, "Panel")
     main = consent_card(panel, 700, "欢迎来到本游戏！开始游戏前，请您仔细阅读《用户协议》与《隐私政策》。点击“同意”"
                                     "即表示您已阅读并同意其中的全部内容。")
     link(main, "UserBtn", "《用户协议》", (-110, -70), 200)
