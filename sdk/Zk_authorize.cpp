@@ -23,6 +23,7 @@ TIPTOE_REFLECT(Zk_authorize, engine::Behaviour) {
   t.method("show", [](Zk_authorize& a) { a.show({}, {}); });
   t.method("Agree", &Zk_authorize::Agree);
   t.method("Refuse", &Zk_authorize::Refuse);
+  t.method("ShowConfirmPage", &Zk_authorize::ShowConfirmPage);
 }
 
 namespace {
