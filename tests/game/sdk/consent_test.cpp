@@ -3,11 +3,15 @@
 // own key, the placeholder substitution and the agreement record's reading, and the input-field helper.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LaunchTestSupport.h"
+#include "app/App.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventSystem.h"
@@ -351,6 +355,68 @@ TEST_F(ConsentTest, EveryConsentControlTakesAPress) {
   for (const char* path :
        {"Panel/Window/Close", "Panel/Window/user", "Panel/Window/privacy", "Panel/Window/Info"})
     EXPECT_EQ(hits(viewer, path), "it") << path << ": the viewer lies over the dialog";
+}
+
+// A content folder that is the game's but for one consent file, written as given.
+class BrokenConsentContent {
+ public:
+  BrokenConsentContent(const std::string& file, const std::string& text) {
+    namespace fs = std::filesystem;
+    const fs::path assets = TIPTOE_ASSETS_DIR;
+    const fs::path root = folder_.path();
+    // Everything by link, except the folders on the way to the consent files.
+    const auto link_all_but = [](const fs::path& from, const fs::path& to, const std::string& except) {
+      fs::create_directories(to);
+      for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() != except)
+          fs::create_directory_symlink(entry.path(), to / entry.path().filename());
+      }
+    };
+    link_all_but(assets, root, "resources");
+    link_all_but(assets / "resources", root / "resources", "zk");
+    link_all_but(assets / "resources/zk", root / "resources/zk", "prefab");
+    fs::copy(assets / "resources/zk/prefab", root / "resources/zk/prefab");
+    fs::remove(root / "resources/zk/cfg");
+    fs::copy(assets / "resources/zk/cfg", root / "resources/zk/cfg");
+    std::ofstream(root / file, std::ios::trunc) << text;
+  }
+  const std::filesystem::path& root() const { return folder_.path(); }
+
+ private:
+  engine::platform_test::TempFolder folder_;
+};
+
+TEST_F(ConsentTest, ABrokenConsentFileStopsTheStartUpNamingTheFileAndThePlace) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"resources/zk/prefab/authorize.json",
+       R"({"name": "authorize", "components": [{"type": "Zk_authorise"}]})",
+       "resources/zk/prefab/authorize.json: /components/0/type"},
+      {"resources/zk/prefab/privacy.json", "{\"name\": ", "resources/zk/prefab/privacy.json: not valid JSON"},
+      {"resources/zk/cfg/privacy.json", R"({"user": "u", "privacy": ["p"]})",
+       "resources/zk/cfg/privacy.json: /privacy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const BrokenConsentContent content(c.file, c.text);
+    engine::Assets::UnloadAll();
+    engine::Assets::SetRoot(content.root());
+    engine::ProjectSettings::Set(nullptr);
+    try {
+      tiptoe::CheckContent();
+      ADD_FAILURE() << "started";
+    } catch (const engine::ContentError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
+    }
+  }
+  engine::Assets::UnloadAll();
+  engine::Assets::SetRoot(TIPTOE_ASSETS_DIR);
+  engine::ProjectSettings::Set(nullptr);
+  EXPECT_NO_THROW(tiptoe::CheckContent()) << "the game's own content passes";
 }
 
 TEST_F(ConsentTest, TheInputFieldHelperTakesTheFieldOnItsObject) {
