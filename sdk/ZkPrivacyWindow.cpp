@@ -15,25 +15,6 @@ engine::GameObject* FindPart(const engine::Transform& root, std::string_view pat
   return nullptr;
 }
 
-template <class T>
-T* FindPart(const engine::Transform& root, std::string_view path, std::string_view owner) {
-  engine::GameObject* object = FindPart(root, path, owner);
-  if (!object) return nullptr;
-  if (T* component = object->GetComponent<T>()) return component;
-  engine::Debug::LogError(std::string(owner) + ": " + std::string(path) + " has no " + T::StaticType().name);
-  return nullptr;
-}
-
-template engine::Button* FindPart<engine::Button>(const engine::Transform&, std::string_view,
-                                                  std::string_view);
-template engine::Text* FindPart<engine::Text>(const engine::Transform&, std::string_view, std::string_view);
-template engine::Toggle* FindPart<engine::Toggle>(const engine::Transform&, std::string_view,
-                                                  std::string_view);
-template engine::ScrollRect* FindPart<engine::ScrollRect>(const engine::Transform&, std::string_view,
-                                                          std::string_view);
-template engine::RectTransform* FindPart<engine::RectTransform>(const engine::Transform&, std::string_view,
-                                                                std::string_view);
-
 ZkPrivacyWindow ZkPrivacyWindow::Find(const engine::Transform& window, std::string_view owner,
                                       bool with_title_and_scroll) {
   ZkPrivacyWindow parts;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -75,4 +76,10 @@ engine::GameObject* FindPart(const engine::Transform& root, std::string_view pat
 // The component T of the object at `path` below `root`, or null after an error line naming what is
 // missing.
 template <class T>
-T* FindPart(const engine::Transform& root, std::string_view path, std::string_view owner);
+T* FindPart(const engine::Transform& root, std::string_view path, std::string_view owner) {
+  engine::GameObject* object = FindPart(root, path, owner);
+  if (!object) return nullptr;
+  if (T* component = object->GetComponent<T>()) return component;
+  engine::Debug::LogError(std::string(owner) + ": " + std::string(path) + " has no " + T::StaticType().name);
+  return nullptr;
+}
