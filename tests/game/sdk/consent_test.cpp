@@ -116,10 +116,11 @@ TEST_F(ConsentTest, OpenedAgainAfterConsentTheDialogOnlySaysSoAndCloses) {
     EXPECT_EQ(Shown(dialog, "First/Main/FalseBtn"), !c.consented);
     const std::string tips = Part(dialog, "First/Main/tips").GetComponent<engine::Text>()->text;
     EXPECT_EQ(tips == "您已同意上述协议和政策中的全部内容", c.consented) << tips;
+    const engine::Ref<GameObject> alive(&dialog);
     Press(dialog, "First/Main/CloseBtn");  // does nothing while hidden
     engine::World::Get().EndOfFrame();
-    EXPECT_EQ(dialog.IsAlive(), !c.consented);
-    if (dialog.IsAlive()) engine::World::DestroyImmediate(&dialog);
+    EXPECT_EQ(static_cast<bool>(alive), !c.consented);
+    if (alive) engine::World::DestroyImmediate(alive.get());
   }
   EXPECT_TRUE(events.empty());
 }
