@@ -40,6 +40,7 @@
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
+#include "sdk/ZkPrivacyData.h"
 
 namespace tiptoe {
 
@@ -127,6 +128,12 @@ void CheckContent() {
     }
   }
   if (!faults.empty()) throw engine::ContentError(faults);
+  // The consent templates and the agreement texts are loaded only when a store asks for consent; a broken
+  // one must stop the start-up here, not leave a player on the splash.
+  for (const char* consent : {"resources/zk/prefab/authorize.json", "resources/zk/prefab/privacy.json"})
+    engine::Assets::Load<engine::Prefab>(consent);
+  const char* texts = "resources/zk/cfg/privacy.json";
+  ZkPrivacyData::Parse(engine::Assets::Load<engine::TextAsset>(texts)->text, texts);
   ZkAdParams::CheckProfiles();
   LabelServer::Load();
 }

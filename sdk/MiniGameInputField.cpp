@@ -1,3 +1,13 @@
 #include "sdk/MiniGameInputField.h"
 
-TIPTOE_REFLECT(MiniGameInputField, engine::Behaviour) {}
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+
+TIPTOE_REFLECT(MiniGameInputField, engine::Behaviour) {
+  t.field("inputField", &MiniGameInputField::inputField);
+}
+
+void MiniGameInputField::Start() {
+  inputField = GetComponent<engine::InputField>();
+  if (!inputField) engine::Debug::LogError("MiniGameInputField: no InputField on " + gameObject().name());
+}

@@ -1,15 +1,24 @@
-// MiniGameInputField: a small input-field component that MiniGameManager::AddInputFieldComponent adds to
-// a scene object. Its pointer handlers do nothing.
-//
-// For now it has no fields: the text input field it takes from its own object comes with the UI toolkit.
+// MiniGameInputField: a small companion of a text input field, added to its scene object by
+// MiniGameManager::AddInputFieldComponent. Before its first frame it takes the InputField on its own
+// object (an error line if there is none); its pointer-click and pointer-exit handlers do nothing, so the
+// field's own handling of presses is untouched.
 #pragma once
 
 #include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/InputField.h"
 
-class MiniGameInputField : public engine::Behaviour {
+class MiniGameInputField : public engine::Behaviour,
+                           public engine::IPointerClickHandler,
+                           public engine::IPointerExitHandler {
   TIPTOE_CLASS(MiniGameInputField)
 
-  void OnPointerClick() {}
-  void OnPointerExit() {}
+  // The field on this object, once Start ran.
+  engine::Ref<engine::InputField> inputField;
+
+  void Start() override;
+
+  void OnPointerClick(engine::PointerEventData&) override {}
+  void OnPointerExit(engine::PointerEventData&) override {}
 };

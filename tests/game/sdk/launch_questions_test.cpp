@@ -33,8 +33,7 @@ class LaunchQuestionsTest : public ads_test::AdsTest {
   }
   static void UseTemplates(bool present) {
     engine::Assets::UnloadAll();
-    engine::Assets::SetRoot(present ? std::filesystem::path(TIPTOE_TESTS_DIR "/game/sdk/content")
-                                    : Empty().path());
+    engine::Assets::SetRoot(present ? std::filesystem::path(TIPTOE_ASSETS_DIR) : Empty().path());
   }
   static engine::platform_test::TempFolder& Empty() {
     static engine::platform_test::TempFolder folder;
@@ -131,8 +130,11 @@ TEST_F(LaunchQuestionsTest, TheInGameViewerOpensOnTheAskedPage) {
     adapter.ShowPrivacy(type);
     engine::GameObject* viewer = engine::World::Get().Find("privacy(Clone)");
     ASSERT_NE(viewer, nullptr);
-    ASSERT_NE(viewer->GetComponent<Zk_privacy>(), nullptr);
-    EXPECT_EQ(viewer->GetComponent<Zk_privacy>()->showsUser(), std::string(type) == "user");
+    const auto* privacy = viewer->GetComponent<Zk_privacy>();
+    ASSERT_NE(privacy, nullptr);
+    ASSERT_TRUE(privacy->user && privacy->privacy);
+    EXPECT_EQ(privacy->user->isOn(), std::string(type) == "user");
+    EXPECT_EQ(privacy->privacy->isOn(), std::string(type) != "user");
   }
   EXPECT_TRUE(Lines().empty());
 }

@@ -1,0 +1,32 @@
+#include "sdk/ZkPrivacyData.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/platform/Settings.h"
+
+TIPTOE_REFLECT(ZkPrivacyData, void) {
+  t.field("user", &ZkPrivacyData::user);
+  t.field("privacy2", &ZkPrivacyData::privacy2);
+  t.field("privacy", &ZkPrivacyData::privacy);
+}
+
+ZkPrivacyData ZkPrivacyData::Parse(const std::string& text, const std::string& source) {
+  const engine::Json json = engine::Json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw engine::ContentError(source + ": not valid JSON");
+  ZkPrivacyData data;
+  engine::ReadSettings(json, source, &data, StaticType());
+  return data;
+}
+
+void ZkPrivacyData::FillPlaceholders(const Publisher& publisher) {
+  ReplaceAll(user, "companyName", publisher.companyName);
+  ReplaceAll(privacy, "companyName", publisher.companyName);
+  ReplaceAll(privacy, "mail", publisher.mail);
+  ReplaceAll(privacy, "gameName", publisher.gameName);
+  ReplaceAll(privacy, "address", publisher.address);
+}
+
+void ReplaceAll(std::string& text, std::string_view word, std::string_view by) {
+  if (word.empty()) return;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size()))
+    text.replace(at, word.size(), by);
+}
