@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "engine/assets/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
@@ -244,8 +243,6 @@ TEST_F(OverlayButtonsTest, InTheQqStoreThePrivacyButtonOpensTheConsentDialogInst
   StartLikeTheLaunchScene();
   const Overlay o = MakeOverlay();
   ASSERT_NE(ButtonOf(*o.privacy), nullptr);
-  // The consent template of the test content (a bare Zk_authorize), so the dialog can be seen opening.
-  engine::Assets::SetRoot(TIPTOE_TESTS_DIR "/game/sdk/content");
   host().ClearCalls();
   ButtonOf(*o.privacy)->Press();
   EXPECT_TRUE(Calls().empty()) << "the host's page is not opened";
