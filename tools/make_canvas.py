@@ -16,6 +16,8 @@ import json
 import os
 import sys
 
+from content_files import write_or_check
+
 BUTTON = "CommonButton"
 
 
@@ -398,26 +400,9 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the content folder")
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
     args = parser.parse_args()
-    stale = []
-    for name, root in (("Canvas.json", canvas), ("HandsLead.json", hand_root)):
-        text = json.dumps(root.json(), ensure_ascii=False, indent=1) + "\n"
-        path = os.path.join(args.out, "prefabs", "ui", name)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
+    outputs = {"prefabs/ui/" + name: json.dumps(root.json(), ensure_ascii=False, indent=1) + "\n"
+               for name, root in (("Canvas.json", canvas), ("HandsLead.json", hand_root))}
+    return write_or_check(outputs, args.out, args.check)
 
 if __name__ == "__main__":
     sys.exit(main())

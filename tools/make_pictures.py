@@ -27,6 +27,8 @@ import struct
 import sys
 import zlib
 
+from content_files import write_or_check
+
 # ---------------------------------------------------------------------------------------------------
 # PNG output
 
@@ -860,31 +862,11 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
     parser.add_argument("--only", default="", help="draw only pictures whose path contains this text")
     args = parser.parse_args()
-    stale = []
-    for path, draw in PICTURES:
-        if args.only and args.only not in path:
-            continue
-        picture = draw()
-        data = png_bytes(picture.w, picture.h, picture.rgba())
-        full = os.path.join(args.out, path)
-        if args.check:
-            try:
-                with open(full, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-        print("%-44s %4d×%-4d %6d bytes" % (path, picture.w, picture.h, len(data)))
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
+    outputs = {path: draw() for path, draw in PICTURES if not args.only or args.only in path}
+    sizes = {path: (picture.w, picture.h) for path, picture in outputs.items()}
+    outputs = {path: png_bytes(p.w, p.h, p.rgba()) for path, p in outputs.items()}
+    return write_or_check(outputs, args.out, args.check,
+                          lambda path, data: "%-44s %4d×%-4d %6d bytes" % ((path,) + sizes[path] + (len(data),)))
 
 if __name__ == "__main__":
     sys.exit(main())

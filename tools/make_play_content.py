@@ -28,6 +28,8 @@ import struct
 import sys
 import wave
 
+from content_files import write_or_check
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 PLAY = "prefabs/play"
@@ -844,26 +846,7 @@ def main():
     outputs = files()
     for name, make in SOUNDS:
         outputs["%s/audio/%s.wav" % (PLAY, name)] = wav_bytes(make())
-    stale = []
-    for path, data in sorted(outputs.items()):
-        full = os.path.join(ASSETS, path)
-        if args.check:
-            try:
-                with open(full, "rb") as f:
-                    if f.read() != data:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-    if args.check:
-        for path in stale:
-            print("stale: " + path)
-        return 1 if stale else 0
-    print("wrote %d files" % len(outputs))
-    return 0
+    return write_or_check(outputs, ASSETS, args.check)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import write_or_check  # noqa: E402
 from make_canvas import (INK, LL, MC, ML, UL, WHITE, Node, R, el, hexc, image, label, rect,  # noqa: E402
                          stretch, text)
 
@@ -277,26 +278,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the content folder")
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing")
     args = parser.parse_args()
-    stale = []
-    for rel, make in FILES.items():
-        content = render(make)
-        path = os.path.join(args.out, rel)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != content:
-                        stale.append(rel)
-            except OSError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
+    return write_or_check({rel: render(make) for rel, make in FILES.items()}, args.out, args.check)
 
 if __name__ == "__main__":
     sys.exit(main())
