@@ -1,5 +1,5 @@
-"""The real game, driven headless through the automation driver: start-up, levels and settings,
-unlocks that outlive the process, host messages, the log and quitting."""
+"""The real game, driven headless through the automation driver: start-up (a store build's splash and
+consent too), levels and settings, unlocks that outlive the process, host messages, the log and quitting."""
 
 import tempfile
 import unittest
@@ -33,6 +33,26 @@ class GameTest(unittest.TestCase):
                          [("LevelMgr", "LevelMgr", ["Transform", "LevelMgr"])])
         self.assertEqual(game.ok("get", object=found[0]["id"], component="LevelMgr", field="levelDatas.2"),
                          {"asset": "Level03", "type": "LevelData"})
+
+    def test_store_build_shows_the_splash_asks_for_consent_once_and_remembers_it(self):
+        game = self.launch("--store", "vivo")
+        # Three seconds of splash, counted in fixed steps: the 181st frame ends it.
+        game.ok("step", frames=180)
+        self.assertEqual(game.ok("scene")["name"], "ZkFirstScene")
+        self.assertEqual(game.ok("find", component="Zk_authorize"), [])
+        game.ok("step")
+        dialogs = game.ok("find", component="Zk_authorize", active_only=True)
+        self.assertEqual(len(dialogs), 1, "the first launch asks for consent")
+        self.assertEqual(game.ok("scene")["name"], "ZkFirstScene", "no play before consent")
+        game.ok("tap", object=dialogs[0]["path"] + "/First/Main/TrueBtn")
+        self.assertEqual(game.ok("scene")["name"], "Game")
+        self.assertEqual(game.ok("prefs", op="get", key="_ZkPrivacyAgree_"), "1")
+        game.quit()
+
+        again = self.launch("--store", "vivo")
+        again.ok("step", frames=181)
+        self.assertEqual(again.ok("scene")["name"], "Game", "consent is asked once")
+        self.assertEqual(again.ok("find", component="Zk_authorize"), [])
 
     def test_levels_and_settings_read_and_change_through_fields_and_operations(self):
         game = self.launch()
