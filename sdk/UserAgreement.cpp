@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kOwner = "UserAgreement";
 constexpr const char* kFile = "privacy.json";
 
-void Listen(engine::Button* button, std::function<void()> action) {
-  if (button) button->onClick.AddListener(std::move(action));
-}
-
 }  // namespace
 
 void UserAgreement::Awake() {

@@ -10,11 +10,14 @@
 // text "Title" each, the scroll view "Info" and its text "Info/Viewport/Content". A part the template
 // lacks is logged as an error naming the viewer and the path, and stays null; everything that uses it
 // then skips it. The toolkit has no toggle groups, so GroupPages makes the pair exclusive in code. Also
-// FindPart, the same logged lookup for one part below any object.
+// FindPart, the same logged lookup for one part below any object, and Listen, a click on a part that may
+// be missing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/reflect/Class.h"
@@ -68,6 +71,11 @@ void RegisterReaderParts(engine::ClassBuilder<C>& t, bool with_title_and_scroll)
     t.field("tran_Content", &ZkPrivacyWindow::tran_Content);
     t.field("scrollRect", &ZkPrivacyWindow::scrollRect);
   }
+}
+
+// Adds `action` to the button's clicks; a button the template lacks (null, already logged) is skipped.
+inline void Listen(engine::Button* button, std::function<void()> action) {
+  if (button) button->onClick.AddListener(std::move(action));
 }
 
 // The object at `path` below `root`, or null after an error line "<owner>: no <path>".

@@ -40,10 +40,6 @@ T* Find(engine::GameObject* page, const char* path) {
   return page ? FindPart<T>(page->transform(), path, kOwner) : nullptr;
 }
 
-void Listen(engine::Button* button, std::function<void()> action) {
-  if (button) button->onClick.AddListener(std::move(action));
-}
-
 }  // namespace
 
 void Zk_authorize::Awake() {
