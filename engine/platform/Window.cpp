@@ -62,13 +62,14 @@ void UpdateDrawableSize() {
   if (w > 0 && h > 0) Screen::SetDrawableSize(w, h);
 }
 
-// Window points (origin top-left) → drawable pixels (origin bottom-left).
+// Window points (origin top-left) → pixels of the game's picture (origin bottom-left; a point on a side
+// bar falls outside 0…width).
 Vector2 ToPixels(float x, float y) {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(W().window, &ww, &wh);
-  const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(ww, 1));
-  const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(wh, 1));
-  return {x * sx, static_cast<float>(Screen::height()) - y * sy};
+  const float sx = static_cast<float>(Screen::drawableWidth()) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(Screen::drawableHeight()) / static_cast<float>(std::max(wh, 1));
+  return {x * sx - static_cast<float>(Screen::left()), static_cast<float>(Screen::drawableHeight()) - y * sy};
 }
 
 int PointerForFinger(SDL_FingerID finger, bool create) {
@@ -123,7 +124,8 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const float x = e.tfinger.x * static_cast<float>(Screen::width());
+      const float x =
+          e.tfinger.x * static_cast<float>(Screen::drawableWidth()) - static_cast<float>(Screen::left());
       const float y = (1.0f - e.tfinger.y) * static_cast<float>(Screen::height());
       const int id = PointerForFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) break;
@@ -250,10 +252,22 @@ void Window::Swap() {
 }
 
 int Screen::width() {
-  return S().drawable_width > 0 ? S().drawable_width : S().virtual_width;
+  const ScreenSize& s = S();
+  if (s.drawable_width <= 0) return s.virtual_width;
+  const int widest = std::max(1, (s.drawable_height * kAspectWidth + kAspectHeight / 2) / kAspectHeight);
+  return std::min(s.drawable_width, widest);
 }
 int Screen::height() {
   return S().drawable_height > 0 ? S().drawable_height : S().virtual_height;
+}
+int Screen::left() {
+  return (drawableWidth() - width()) / 2;
+}
+int Screen::drawableWidth() {
+  return S().drawable_width > 0 ? S().drawable_width : S().virtual_width;
+}
+int Screen::drawableHeight() {
+  return height();  // bars only ever at the sides
 }
 void Screen::SetVirtualSize(int width, int height) {
   if (width > 0 && height > 0) {

@@ -5,8 +5,9 @@
 //   Window::PumpEvents();            // step 2: OS events → Input's queue, resizes → Screen, close → Quit
 //   Window::Swap();                  // after rendering
 //
-// The window is high-DPI aware: Screen::width()/height() are the drawable's size in pixels, which is
-// what pointer positions and camera projections use. F11 toggles desktop fullscreen. Closing the window
+// The window is high-DPI aware: Screen::width()/height() are the game's picture in the drawable's pixels
+// (the drawable itself, or its 9:16 middle when the window is wider), which is what pointer positions and
+// camera projections use. F11 toggles desktop fullscreen. Closing the window
 // asks the application to quit (Application::Quit()). Mouse and touch events become pointers (see
 // Input.h); SDL's own mouse-from-touch emulation is switched off so a finger is one pointer, not two.
 //
@@ -55,9 +56,19 @@ class Window {
 
 class Screen {
  public:
-  // Pixels of the drawable (or the virtual screen with no window).
+  // Pixels of the game's picture: the drawable, narrowed to 9:16 when it is wider than that — a portrait
+  // game in a landscape window (or fullscreen on a desktop monitor) gets black bars at its sides, while
+  // a screen taller than 9:16 is used whole. With no window, the virtual screen as set.
   static int width();
   static int height();
+  // Where the picture starts in the drawable: pixels from its left edge (0 without bars). Pointer
+  // positions are already relative to it; only the renderer needs it.
+  static int left();
+  // The whole drawable, bars included (the virtual screen with no window).
+  static int drawableWidth();
+  static int drawableHeight();
+  // The widest picture the game draws, width over height.
+  static constexpr int kAspectWidth = 9, kAspectHeight = 16;
   // Sets the virtual screen's size (no effect on a real window, whose size the OS decides).
   static void SetVirtualSize(int width, int height);
   // The window reports its drawable's size here; 0×0 when it closes.

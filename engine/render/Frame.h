@@ -61,8 +61,10 @@ struct FrameLight {
 };
 
 struct Frame {
-  int width = 0;
+  int width = 0;  // the game's picture (Screen::width/height)
   int height = 0;
+  int left = 0;  // where the picture starts in the drawable; the bars beside it are black
+  int drawable_width = 0;
   Vector2 shake{0, 0};  // pixels the whole picture is moved (the desktop's vibration)
   FrameLight light;
   std::vector<CameraPass> cameras;

@@ -96,6 +96,8 @@ void AddParticles(Frame& frame, CameraPass& pass, const Camera& camera, const Pa
 void Graphics::BuildFrame(Frame& frame) {
   frame.width = Screen::width();
   frame.height = Screen::height();
+  frame.left = Screen::left();
+  frame.drawable_width = Screen::drawableWidth();
   frame.shake = Vibration::ViewShake();
   frame.cameras.clear();
   frame.sprite_vertices.clear();

@@ -58,7 +58,7 @@ class GlBackend final : public RenderBackend {
   size_t sprite_capacity_ = 0;
   std::map<const void*, GpuMesh> meshes_;
   std::map<const void*, GpuTexture> textures_;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, left_ = 0;  // the last frame's picture, for ReadPixels
   bool drew_ = false;
   bool reported_error_ = false;
 };
@@ -248,6 +248,7 @@ GLuint GlBackend::Texture(const TextureView& view) {
 void GlBackend::Draw(const Frame& frame) {
   width_ = frame.width;
   height_ = frame.height;
+  left_ = frame.left;
   // The shake moves the whole picture: a shift applied after projection, in normalised device units.
   const glm::mat4 shake =
       glm::translate(glm::mat4(1.0f), Vector3(2.0f * frame.shake.x / std::max(frame.width, 1),
@@ -257,7 +258,8 @@ void GlBackend::Draw(const Frame& frame) {
   gl::Disable(GL_SCISSOR_TEST);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::DepthMask(GL_TRUE);
-  gl::Viewport(0, 0, frame.width, frame.height);
+  // The whole drawable, side bars included.
+  gl::Viewport(0, 0, std::max(frame.drawable_width, frame.left + frame.width), frame.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::ClearDepthf(1.0f);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -276,7 +278,7 @@ void GlBackend::Draw(const Frame& frame) {
     DrawCamera(frame, pass, shake);
 
   // The UI: pixels with the origin bottom-left, over everything.
-  gl::Viewport(0, 0, frame.width, frame.height);
+  gl::Viewport(frame.left, 0, frame.width, frame.height);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   const glm::mat4 screen = shake * glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f,
@@ -293,7 +295,7 @@ void GlBackend::Draw(const Frame& frame) {
 }
 
 void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake) {
-  const auto vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
+  const auto vx = static_cast<GLint>(pass.viewport.x) + frame.left, vy = static_cast<GLint>(pass.viewport.y);
   const auto vw = static_cast<GLsizei>(pass.viewport.z), vh = static_cast<GLsizei>(pass.viewport.w);
   if (vw <= 0 || vh <= 0) return;
   gl::Viewport(vx, vy, vw, vh);
@@ -367,7 +369,7 @@ void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm
   gl::DepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawSprites(const Frame&, const SpriteBatch& batch, const glm::mat4& matrix) {
+void GlBackend::DrawSprites(const Frame& frame, const SpriteBatch& batch, const glm::mat4& matrix) {
   if (batch.count == 0 || !batch.texture.valid()) return;
   gl::UseProgram(sprite_.id);
   gl::UniformMatrix4fv(sprite_.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
@@ -384,7 +386,7 @@ void GlBackend::DrawSprites(const Frame&, const SpriteBatch& batch, const glm::m
   }
   if (batch.clipped) {
     gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
+    gl::Scissor(static_cast<GLint>(batch.clip.x) + frame.left, static_cast<GLint>(batch.clip.y),
                 static_cast<GLsizei>(batch.clip.z), static_cast<GLsizei>(batch.clip.w));
   } else {
     gl::Disable(GL_SCISSOR_TEST);
@@ -404,7 +406,7 @@ bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, 
   height = height_;
   std::vector<uint8_t> bottom_up(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  gl::ReadPixels(left_, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
   if (gl::GetError() != GL_NO_ERROR) {
     error = "the GL context could not read the picture back";
     return false;

@@ -75,6 +75,38 @@ TEST_F(InputWindowTest, MouseAndFingersBecomePointersInPixelsFromTheBottomLeft) 
   EXPECT_TRUE(Input::GetPointerUp(1));
 }
 
+// In a window wider than 9:16 the picture sits between bars: positions are the picture's own, so the
+// window's middle is the picture's middle and a click on a bar falls outside it.
+TEST_F(InputWindowTest, PointersAreInThePicturesPixelsBesideSideBars) {
+  Window::Close();
+  WindowOptions options;
+  options.video_driver = "offscreen";
+  options.width = 1280;
+  options.height = 720;
+  ASSERT_TRUE(Window::Open(options)) << Window::error();
+  ASSERT_GT(Screen::left(), 0);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(Window::handle()), &ww, &wh);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = ww / 2;
+  e.button.y = wh / 2;
+  Push(e);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 7;
+  f.tfinger.x = 0.01f;  // on the left bar
+  f.tfinger.y = 0.5f;
+  Push(f);
+  Frame();
+  ASSERT_TRUE(Input::GetPointerDown(0));
+  EXPECT_NEAR(Input::GetPointer(0)->position.x, Screen::width() / 2.0f, 1.0f);
+  EXPECT_NEAR(Input::GetPointer(0)->position.y, Screen::height() / 2.0f, 1.0f);
+  ASSERT_TRUE(Input::GetPointerDown(1));
+  EXPECT_LT(Input::GetPointer(1)->position.x, 0);
+}
+
 TEST_F(InputWindowTest, KeysTextAndClosingTheWindow) {
   SDL_Event k{};
   k.type = SDL_KEYDOWN;

@@ -1,8 +1,10 @@
 // Renders through the real GL ES backend into an off-screen context (SDL's "offscreen" driver on Mesa's
 // software rasteriser: no display, no GPU) and checks pixels of the screenshot.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -199,6 +201,59 @@ TEST_F(GlScreenshotTest, PicturesKeepTheirOrientationOnMeshesAndOnScreen) {
     }
   }
   EXPECT_GT(yellow, 50);
+}
+
+// A landscape window (or fullscreen on a desktop monitor): the portrait picture keeps 9:16 in the middle,
+// the cameras and the UI both drawn into it, and the screenshot is the picture without the bars.
+TEST_F(GlScreenshotTest, AWindowWiderThanNineBySixteenKeepsThePortraitPictureInTheMiddle) {
+  Graphics::Shutdown();
+  Window::Close();
+  WindowOptions options;
+  options.video_driver = "offscreen";
+  options.vsync = false;
+  options.width = 1280;
+  options.height = 720;
+  ASSERT_TRUE(Window::Open(options)) << Window::error();
+  PinGlDriver();
+  ASSERT_TRUE(Graphics::UseGlBackend());
+  ASSERT_GT(Screen::drawableWidth(), Screen::drawableHeight());
+  const int h = Screen::height();
+  const int w = (h * 9 + 8) / 16;
+  EXPECT_EQ(Screen::width(), w);
+  EXPECT_EQ(Screen::left(), (Screen::drawableWidth() - w) / 2);
+
+  MakeCamera({0, 0, -5}, {0, 0, 0}).backgroundColor = {0, 0.5f, 0, 1};
+  Sprite red;
+  red.SetPixels(1, 1, {255, 0, 0, 255});
+  Graphics::AddScreenPass([&](ScreenDraw& draw) { draw.Quad({0, 0, 20, 20}, Color{}, &red); });
+  Graphics::RenderFrame();
+  std::string error;
+  ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+  const Picture pic = LoadPng(shot_);
+  ASSERT_EQ(pic.width, w);
+  ASSERT_EQ(pic.height, h);
+  // In the drawable, the bars beside the picture stay black and the picture sits in the middle.
+  using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+  const auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+  ASSERT_NE(read, nullptr);
+  auto drawable_at = [&](int x, int y) {
+    std::array<uint8_t, 4> p{};
+    read(x, y, 1, 1, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */, p.data());
+    return p;
+  };
+  EXPECT_EQ(drawable_at(Screen::left() / 2, h / 2)[1], 0);
+  EXPECT_EQ(drawable_at(Screen::left() + w + Screen::left() / 2, h / 2)[1], 0);
+  EXPECT_NEAR(drawable_at(Screen::left() + w / 2, h / 2)[1], 128, 2);
+  // The UI's origin is the picture's corner, and the camera fills the picture up to its far edges.
+  const struct {
+    int x, y;
+    uint8_t r, g;
+  } samples[] = {{5, 5, 255, 0}, {w - 2, 5, 0, 128}, {2, h - 2, 0, 128}, {w - 2, h - 2, 0, 128}};
+  for (const auto& s : samples) {
+    SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+    EXPECT_NEAR(pic.at(s.x, s.y)[0], s.r, 2);
+    EXPECT_NEAR(pic.at(s.x, s.y)[1], s.g, 2);
+  }
 }
 
 }  // namespace
