@@ -52,7 +52,6 @@ void UserAgreement::Awake() {
   });
   if (user) user->onValueChanged.AddListener([this](bool on) { OnUserToggle(on); });
   if (privacy) privacy->onValueChanged.AddListener([this](bool on) { OnPrivacyToggle(on); });
-  GroupPages();
   ReadJson();
 }
 

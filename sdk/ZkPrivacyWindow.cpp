@@ -43,13 +43,3 @@ void ZkPrivacyWindow::ShowPage(bool on, const std::string& page, engine::Text* p
   }
   if (pageTitle) pageTitle->color = on ? kShownTitle : kHiddenTitle;
 }
-
-void ZkPrivacyWindow::GroupPages() const {
-  if (!user || !privacy) return;
-  user->onValueChanged.AddListener([other = privacy](bool on) {
-    if (on && other) other->set_isOn(false);
-  });
-  privacy->onValueChanged.AddListener([other = user](bool on) {
-    if (on && other) other->set_isOn(false);
-  });
-}

@@ -9,9 +9,9 @@
 // Parts under the window: the button "Close", the text "Title", the toggles "user" and "privacy" with a
 // text "Title" each, the scroll view "Info" and its text "Info/Viewport/Content". A part the template
 // lacks is logged as an error naming the viewer and the path, and stays null; everything that uses it
-// then skips it. The toolkit has no toggle groups, so GroupPages makes the pair exclusive in code. Also
-// FindPart, the same logged lookup for one part below any object, and Listen, a click on a part that may
-// be missing.
+// then skips it. The two page toggles are one ToggleGroup in the template, so the page shown is always
+// the one whose toggle is on. Also FindPart, the same logged lookup for one part below any object, and
+// Listen, a click on a part that may be missing.
 #pragma once
 
 #include <functional>
@@ -49,11 +49,6 @@ struct ZkPrivacyWindow {
   // height, so the scroll view can travel the whole page) and the page's title turns black; switched
   // off, the title turns white. Null parts are skipped.
   static void ShowPage(bool on, const std::string& page, engine::Text* pageTitle, engine::Text* content);
-
-  // Makes the two page toggles one group: one switched on switches the other off (after its own
-  // listeners ran), so the page shown is always the one whose toggle is on. Call after wiring the
-  // page handlers.
-  void GroupPages() const;
 };
 
 // Registers the parts as fields of the viewer C under their own names; without `with_title_and_scroll`

@@ -28,7 +28,6 @@ void Zk_privacy::Awake() {
   if (Close) Close->onClick.AddListener([this] { engine::World::Destroy(&gameObject()); });
   if (user) user->onValueChanged.AddListener([this](bool on) { OnUserToggle(on); });
   if (privacy) privacy->onValueChanged.AddListener([this](bool on) { OnPrivacyToggle(on); });
-  GroupPages();
   ReadJson();
   if (user) user->gameObject().SetActive(ViRazi::Instance().canShowUser());
 }

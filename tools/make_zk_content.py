@@ -150,12 +150,14 @@ def page_toggle(window, name, caption, x):
     mark = image(el(toggle, "Checkmark", (0, 0), (230, 72)), "btn_yellow")
     label(toggle, "Title", caption, (0, 2), (220, 64), 30, WHITE)
     toggle.components.append({"type": "Toggle", "isOn": False, "targetGraphic": R(toggle, "Image"),
-                              "graphic": R(mark, "Image")})
+                              "graphic": R(mark, "Image"), "group": R(window, "ToggleGroup")})
     return toggle
 
 
 def reader(panel, heading):
     window = image(el(panel, "Window", (0, 0), (660, 1080)), "card_result")
+    # The two page toggles are radio buttons: one page is always the one shown.
+    window.components.append({"type": "ToggleGroup"})
     label(window, "Title", heading, (0, 470), (420, 70), 40, INK)
     close = el(window, "Close", (282, 490), (76, 76))
     image(close, "btn_close", raycast=True)

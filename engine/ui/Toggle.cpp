@@ -4,6 +4,7 @@ namespace engine {
 
 TIPTOE_REFLECT(Toggle, Selectable) {
   t.field("graphic", &Toggle::graphic);
+  t.field("group", &Toggle::group);
   t.property("isOn", &Toggle::isOn, &Toggle::set_isOn);
   t.readonly("onValueChanged", [](const Toggle& tg) { return tg.onValueChanged.listenerCount() > 0; });
   t.method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
@@ -21,6 +22,7 @@ void Toggle::Set(bool on, bool notify) {
   if (is_on_ == on) return;
   is_on_ = on;
   ShowGraphic();
+  if (on && group) group->TurnOthersOff(*this, notify);
   if (notify) onValueChanged.Invoke(on);
 }
 
@@ -33,6 +35,7 @@ void Toggle::ShowGraphic() {
 
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (is_on_ && group && !group->allowSwitchOff) return;  // the chosen radio button stays chosen
   set_isOn(!is_on_);
 }
 

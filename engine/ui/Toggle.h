@@ -5,12 +5,13 @@
 //   toggle.SetIsOnWithoutNotify(true);      // shows the state without running the listeners
 //
 // Setting isOn raises onValueChanged only when the state changes. The graphic is shown and hidden by
-// its tint's alpha (1 or 0), so its authored colour stays as it is. Registered: "isOn", "graphic",
-// "onValueChanged" (read-only: has listeners), the Selectable fields; operation "SetIsOnWithoutNotify".
-// Not here: toggle groups (radio buttons).
+// its tint's alpha (1 or 0), so its authored colour stays as it is. A toggle with a `group` is one of a
+// set of radio buttons (ToggleGroup.h). Registered: "isOn", "graphic", "group", "onValueChanged"
+// (read-only: has listeners), the Selectable fields; operation "SetIsOnWithoutNotify".
 #pragma once
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   TIPTOE_CLASS(Toggle)
  public:
   Ref<Graphic> graphic;
+  Ref<ToggleGroup> group;
   UIEvent<bool> onValueChanged;
 
   bool isOn() const { return is_on_; }

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace uitest {
@@ -124,6 +125,41 @@ TEST_F(Controls, ToggleNotifiesOnlyOnChanges) {
   SetField(toggle, "isOn", true);
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(mark.color.a, 1.0f);  // the authored colour is untouched
+}
+
+// Radio buttons: one chosen at a time, the others switched off before the chosen one's listeners run; a
+// click on the chosen one keeps it unless the group allows none.
+TEST_F(Controls, ToggleGroupKeepsOneChoice) {
+  GameObject& box = Element("Choices", root(), {0, 0}, {540, 100});
+  auto& group = box.AddComponent<engine::ToggleGroup>();
+  std::vector<std::string> changes;
+  std::vector<engine::Toggle*> toggles;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& go =
+        Element("Choice" + std::to_string(i), box.transform(), {-180.0f + 180 * i, 0}, {100, 100});
+    AddImage(go);
+    auto& toggle = go.AddComponent<engine::Toggle>();
+    toggle.SetIsOnWithoutNotify(i == 0);
+    toggle.group = &group;
+    toggle.onValueChanged.AddListener(
+        [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
+    toggles.push_back(&toggle);
+  }
+  Tap(270, 480);  // the middle one (the canvas shows at 0.75 scale)
+  EXPECT_EQ(changes, (std::vector<std::string>{"0 off", "1 on"}));
+  Tap(270, 480);
+  EXPECT_TRUE(toggles[1]->isOn()) << "the chosen one stays chosen";
+  toggles[2]->SetIsOnWithoutNotify(true);
+  EXPECT_FALSE(toggles[1]->isOn());
+  EXPECT_EQ(changes.size(), 2u) << "quietly, as asked";
+
+  group.allowSwitchOff = true;
+  Tap(405, 480);  // the right one, chosen
+  EXPECT_FALSE(group.AnyTogglesOn());
+  toggles[0]->group = nullptr;  // leaves the group
+  toggles[0]->set_isOn(true);
+  toggles[1]->set_isOn(true);
+  EXPECT_TRUE(toggles[0]->isOn());
 }
 
 TEST_F(Controls, CanvasGroupsSwitchButtonsOffAndTintThem) {
