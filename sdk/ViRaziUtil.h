@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 
 class ViRaziUtilLoader;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

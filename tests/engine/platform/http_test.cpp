@@ -267,7 +267,6 @@ class HttpRefusalTest : public ::testing::Test {
  protected:
   void TearDown() override {
     Http::CancelAll();
-    Http::Uninstall();
     Loop::RemoveAllHooks();
     World::Reset();
   }
@@ -347,22 +346,15 @@ TEST_F(HttpRefusalTest, ACallbackMayCancelALaterOneAndAThrowingCallbackStopsNoOt
   EXPECT_EQ(Http::pendingCount(), 0u);
 }
 
-TEST_F(HttpRefusalTest, InstalledItDeliversAtTheStartOfEachFrame) {
-  Http::Install();
-  Http::Install();  // idempotent
+TEST_F(HttpRefusalTest, TheFrameLoopDeliversAtStepOneBeforeTheMessageHooks) {
+  Loop::RemoveAllHooks();
   int calls = 0;
+  int seen_by_hook = -1;
+  Loop::AddHook(Loop::Stage::Messages, [&] { seen_by_hook = calls; });
   Http::Get("http://a.example/", [&](const HttpResponse&) { ++calls; });
   Loop::RunFrame(1.0 / 60);
   EXPECT_EQ(calls, 1);
-  Loop::RemoveAllHooks();
-  Http::Install();  // re-registers after the hooks were cleared
-  Http::Get("http://a.example/", [&](const HttpResponse&) { ++calls; });
-  Loop::RunFrame(1.0 / 60);
-  EXPECT_EQ(calls, 2);
-  Http::Uninstall();
-  Http::Get("http://a.example/", [&](const HttpResponse&) { ++calls; });
-  Loop::RunFrame(1.0 / 60);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(seen_by_hook, 1);
 }
 
 }  // namespace

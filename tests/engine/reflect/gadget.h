@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Transform.h"
 
 namespace reflecttest {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AdsTestSupport.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/AndroidGame.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/platform/http_test_support.h"
 #include "engine/runtime/Loop.h"
@@ -40,11 +40,9 @@ class LabelNetworkTest : public ::testing::Test {
         "selfswitch": [{"switchname": "boxTimes", "switchvalue": "4"}]}})");
     server_ = std::make_unique<TestHttpsServer>(root_.path());
     ASSERT_TRUE(server_->ok()) << "the loopback test servers did not start";
-    engine::Http::Install();
   }
   void TearDown() override {
     engine::Http::CancelAll();
-    engine::Http::Uninstall();
     engine::Loop::RemoveAllHooks();
     engine::World::Reset();
     engine::Log::SetEcho(true);
@@ -119,7 +117,6 @@ TEST(LabelLoaderSettings, TheGameLoaderUsesTheShippedServerSettings) {
   const auto loader = ViRaziUtilLoader::Create(nullptr);
   EXPECT_EQ(loader->LocationUrlEbc, server.LocationUrl());
   EXPECT_EQ(loader->ServerBaseUrl, server.LabelBaseUrl());
-  engine::Http::Uninstall();
 }
 
 }  // namespace

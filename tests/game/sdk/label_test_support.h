@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "sdk/ViRaziUtilLoader.h"
 

@@ -44,6 +44,9 @@ class Object {
   virtual const TypeInfo& GetType() const = 0;
   // Assets (data assets, prefabs, clips, pictures) are named by their asset name, not by instance.
   virtual bool IsAsset() const { return false; }
+  // The game object that stands for this object in a scene: a game object itself, a component its owner,
+  // anything else none. References to scene objects are written and looked up through it.
+  virtual const Object* SceneObject() const { return nullptr; }
 
  protected:
   friend class World;

@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,8 +10,6 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
-
-#include "engine/platform/UserData.h"
 
 namespace engine {
 
@@ -28,7 +26,9 @@ struct State {
   std::mutex mutex;
   bool echo = true;
   std::FILE* file = nullptr;
-  // The folder the file was opened (or failed to open) for; a different known folder reopens it.
+  // The folder named by SetFolder, and the one the file was opened (or failed to open) for; when they
+  // differ, the next line reopens the file.
+  std::filesystem::path folder;
   std::filesystem::path file_folder;
   std::deque<LogEntry> history;
   std::int64_t next_index = 0;
@@ -90,14 +90,13 @@ struct NotifyingScope {
 
 void Log::Write(LogType kind, const std::string& text, const std::string& stack) {
   State& s = S();
-  const std::filesystem::path folder = UserData::KnownFolder();
   std::vector<std::shared_ptr<Subscriber>> subscribers;
   {
     const std::lock_guard lock(s.mutex);
     std::string line = Prefix(kind) + text + "\n";
     if (!stack.empty()) line += stack.back() == '\n' ? stack : stack + "\n";
     if (s.echo) std::fwrite(line.data(), 1, line.size(), stderr);
-    FollowFolder(s, folder);
+    FollowFolder(s, s.folder);
     if (s.file != nullptr) {
       std::fwrite(line.data(), 1, line.size(), s.file);
       std::fflush(s.file);
@@ -111,6 +110,12 @@ void Log::Write(LogType kind, const std::string& text, const std::string& stack)
   for (const std::shared_ptr<Subscriber>& subscriber : subscribers) {
     if (subscriber->active) subscriber->callback(text, stack, kind);
   }
+}
+
+void Log::SetFolder(const std::filesystem::path& folder) {
+  State& s = S();
+  const std::lock_guard lock(s.mutex);
+  s.folder = folder;
 }
 
 int Log::Subscribe(LogCallback callback) {

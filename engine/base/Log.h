@@ -2,7 +2,8 @@
 // game's Chinese lines arrive unchanged) and goes to four places:
 //   - stderr, after a short kind prefix ("error: ", "warning: ", ...), unless SetEcho(false);
 //   - "tiptoe.log" in the user data folder, appended and flushed line by line. The file opens on the first
-//     line written once the folder is known (UserData::KnownFolder()); earlier lines miss the file only.
+//     line written once the folder is known (the platform's UserData names it through SetFolder when it
+//     decides it); earlier lines miss the file only.
 //     When it has grown past kRotateBytes at opening, it is renamed "tiptoe.log.old" and a new one begun;
 //   - the subscribers of the message notification, called with (message, stack text, kind). The stack
 //     text is empty unless the writer supplies one (the desktop has none to give);
@@ -26,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,9 @@ class Log {
   // The kept lines with index >= `since`, oldest first.
   static std::vector<LogEntry> History(std::int64_t since = 0);
   static void ClearHistory();
+
+  // The folder the log file lives in (empty: none). Lines written from now on go to its "tiptoe.log".
+  static void SetFolder(const std::filesystem::path& folder);
 
   // Whether lines are echoed to stderr (on by default). The file, history and subscribers are unaffected.
   static void SetEcho(bool echo);

@@ -1,4 +1,4 @@
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 
