@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LaunchTestSupport.h"
-#include "app/App.h"
+#include "core/GameContent.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/RectTransform.h"
@@ -408,7 +408,7 @@ TEST_F(ConsentTest, ABrokenConsentFileStopsTheStartUpNamingTheFileAndThePlace) {
     engine::Assets::SetRoot(content.root());
     engine::ProjectSettings::Set(nullptr);
     try {
-      tiptoe::CheckContent();
+      GameContent::Check();
       ADD_FAILURE() << "started";
     } catch (const engine::ContentError& e) {
       EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
@@ -417,7 +417,7 @@ TEST_F(ConsentTest, ABrokenConsentFileStopsTheStartUpNamingTheFileAndThePlace) {
   engine::Assets::UnloadAll();
   engine::Assets::SetRoot(TIPTOE_ASSETS_DIR);
   engine::ProjectSettings::Set(nullptr);
-  EXPECT_NO_THROW(tiptoe::CheckContent()) << "the game's own content passes";
+  EXPECT_NO_THROW(GameContent::Check()) << "the game's own content passes";
 }
 
 TEST_F(ConsentTest, TheInputFieldHelperTakesTheFieldOnItsObject) {
