@@ -11,9 +11,11 @@
 #include "engine/reflect/Context.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "sdk/AndroidGame.h"
 #include "sdk/DefaultMiniGame.h"
 #include "sdk/TestAAR.h"
+#include "sdk/ViRaziUtil.h"
 
 namespace {
 
@@ -186,6 +188,20 @@ TEST_F(AdapterTest, LabelSwitchesReadFalseAndDefaultsUntilTheConfigurationHandsT
   EXPECT_EQ(ads.GetValue("absent", 3), 3);
   EXPECT_EQ(ads.GetValue("bad", 3), 3);
   EXPECT_EQ(Errors(), (Strings{"label setting \"bad\" = \"5x\" is not a decimal integer; using 3"}));
+}
+
+TEST_F(AdapterTest, TheLabelConfigurationIsTheSceneObjectViRaziUtilKeptAcrossSceneLoads) {
+  ViRaziUtil& util = ViRaziUtil::Instance();
+  engine::GameObject* found = engine::World::Get().Find("_ViRaziUtil");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->GetComponent<ViRaziUtil>(), &util);
+  EXPECT_EQ(found->scene(), &engine::World::Get().persistentScene());
+  EXPECT_EQ(&ViRaziUtil::Instance(), &util) << "one instance while it lives";
+
+  const int id = util.GetInstanceID();
+  engine::World::DestroyImmediate(found);
+  EXPECT_NE(ViRaziUtil::Instance().GetInstanceID(), id) << "a destroyed one is made again";
+  EXPECT_NE(engine::World::Get().Find("_ViRaziUtil"), nullptr);
 }
 
 }  // namespace
