@@ -29,6 +29,7 @@ constexpr float kStroke = 2.5f;  // m over the floor
 constexpr float kCalm = 0.5f;    // m/s
 constexpr float kBrisk = 1.5f;
 constexpr float kHasty = 4.0f;
+constexpr float kFlick = 20.0f;     // the whole stroke in an eighth of a second
 constexpr float kBumpBack = 0.3f;   // how far he is pulled back from the prop between two bumps
 constexpr float kBumpShort = 0.1f;  // the pointer stops this far short of the prop's middle
 constexpr float kJump = 0.15f;      // the least rise in one frame that reads as a jump
@@ -148,6 +149,12 @@ TEST_F(FeelTest, StrokesOfTheHeadAcrossLevelTwo) {
       {"hasty", kHasty, 0, 0,
        [](const Seen& s) {
          EXPECT_GE(s.lost_after, 0) << "a hasty stroke did not lose, peak " << s.peak;
+         EXPECT_LE(s.lost_after, 1.5f);
+       }},
+      // A flick runs the handle far ahead of him: its leash must not cut the noise before the meter is full.
+      {"a flick", kFlick, 0, 0,
+       [](const Seen& s) {
+         EXPECT_GE(s.lost_after, 0) << "a flick did not lose, peak " << s.peak;
          EXPECT_LE(s.lost_after, 1.5f);
        }},
       {"brisk, then the pointer held still", kBrisk, 0, 3.0f,
