@@ -374,15 +374,16 @@ BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "ski
                  "LegL": "pajama_dark", "LegR": "pajama_dark"}
 
 # Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
-# above finds the handle first), MaxDistance (the part's distance from its anchor, the parent part, plus
-# the slack a held part trails by in a hasty stroke, so that damping starts only when the body is stuck;
-# the head pulls the whole trunk behind it and trails farthest).
+# above finds the handle first), MaxDistance (how far the handle may run from the part's anchor, the parent
+# part, before its move and its noise are damped: far enough that a flick of two metres or more fills the
+# meter before the damping cuts it, so that no stroke is too fast to be heard; a limb stuck behind
+# furniture still holds its handle back).
 HANDLES = [
-    ("Head", 0.3, 1.4),
-    ("HandL", 0.22, 0.9),
-    ("HandR", 0.22, 0.9),
-    ("FootL", 0.22, 1.0),
-    ("FootR", 0.22, 1.0),
+    ("Head", 0.3, 2.2),
+    ("HandL", 0.22, 1.9),
+    ("HandR", 0.22, 1.9),
+    ("FootL", 0.22, 1.9),
+    ("FootR", 0.22, 1.9),
 ]
 
 # How hard a held handle pulls its body part: stiff enough that the whole body follows a calm stroke within
