@@ -78,6 +78,7 @@ class ClassBuilder {
     f.set = [getter, setter](void* self, const Json& j, ReadContext& ctx) {
       C& c = *Self(self);
       if constexpr (kIsRef<V>) {
+        (void)getter;  // a reference is set whole, never read back first
         // References may resolve later (forward references in a file): apply when they do.
         if (j.is_null()) {
           std::invoke(setter, c, V{});
