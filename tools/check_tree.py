@@ -6,7 +6,11 @@
 Layers: the engine's folders include each other one way only, as engine/README.md lays out. A file in engine/<folder>/ may include headers of its own folder and of folders in lower rows of LAYERS,
 never of its own row's other folders or of a higher row, and never a header of the game or the app (any
 quoted include that does not start with "engine/" but names a file of the repository). Exits 1 and lists
-each offending include as file:line. Standard library only.
+each offending include as file:line.
+
+Test names: every C++ file under tests/ is named in UpperCamelCase, and a file ends in "Test.cpp"
+exactly when it defines tests (TEST, TEST_F, TEST_P); fixtures and helpers are named for what they
+hold (UiTestSupport.h, DriverFixture.h). Standard library only.
 """
 
 import os
@@ -26,6 +30,8 @@ LAYERS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+TEST_NAME = re.compile(r"^[A-Z][A-Za-z0-9]*\.(h|cpp)$")
+DEFINES_TESTS = re.compile(r"^\s*(TEST|TEST_F|TEST_P)\(", re.MULTILINE)
 
 
 def rank_of(folder):
@@ -71,9 +77,29 @@ def problems(root):
     return found
 
 
+def test_name_problems(root):
+    found = []
+    for dirpath, _, files in sorted(os.walk(os.path.join(root, "tests"))):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            shown = os.path.relpath(os.path.join(dirpath, name), root)
+            if not TEST_NAME.match(name):
+                found.append(f"{shown}: not an UpperCamelCase name")
+                continue
+            with open(os.path.join(dirpath, name), encoding="utf-8") as f:
+                defines = DEFINES_TESTS.search(f.read()) is not None
+            if defines and not name.endswith("Test.cpp"):
+                found.append(f"{shown}: defines tests, so its name ends in Test.cpp")
+            elif name.endswith("Test.cpp") and not defines:
+                found.append(f"{shown}: defines no test, so its name does not end in Test.cpp")
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    found = problems(os.path.abspath(root))
+    root = os.path.abspath(root)
+    found = problems(root) + test_name_problems(root)
     for line in found:
         print(line, file=sys.stderr)
     return 1 if found else 0

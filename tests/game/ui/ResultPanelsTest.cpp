@@ -9,16 +9,16 @@
 #include "core/LevelMgr.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
-#include "game/ui/spineSupport.h"
+#include "game/ui/GameUiFixture.h"
 
 namespace {
 
-using spine_test::SpineTest;
+using game_ui_test::GameUiTest;
 
-class ResultPanelsTest : public SpineTest {
+class ResultPanelsTest : public GameUiTest {
  protected:
   void SetUp() override {
-    SpineTest::SetUp();
+    GameUiTest::SetUp();
     BuildScene();
     Frame();
   }

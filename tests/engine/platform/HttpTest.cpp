@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/HttpTestSupport.h"
 #include "engine/platform/PlatformTestSupport.h"
-#include "engine/platform/http_test_support.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

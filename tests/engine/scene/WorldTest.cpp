@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/scene/Transform.h"
-#include "tests/engine/scene/probe.h"
+#include "tests/engine/scene/Probe.h"
 
 namespace scenetest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/reflect/Context.h"
 #include "engine/scene/World.h"
-#include "tests/engine/reflect/gadget.h"
+#include "tests/engine/reflect/Gadget.h"
 
 namespace reflecttest {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/engine/scene/probe.h"
+#include "tests/engine/scene/Probe.h"
 
 #include <utility>
 

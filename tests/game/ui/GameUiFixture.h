@@ -24,7 +24,7 @@
 #include "ui/CommonButton.h"
 #include "ui/UIMgr.h"
 
-namespace spine_test {
+namespace game_ui_test {
 
 // Records "<object>.Enable" / "<object>.Disable" as its object is shown and hidden.
 class ActiveProbe : public engine::Behaviour {
@@ -56,7 +56,7 @@ struct SceneOptions {
 //   Level/Sleeper 0.2/{Hips/HandleLeg (Drag), HandleHead (Drag, inactive)}
 engine::Json LevelJson(const std::string& name);
 
-class SpineTest : public ads_test::AdsTest {
+class GameUiTest : public ads_test::AdsTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -89,4 +89,4 @@ class SpineTest : public ads_test::AdsTest {
   engine::platform_test::TempFolder folder_;
 };
 
-}  // namespace spine_test
+}  // namespace game_ui_test

@@ -1,4 +1,4 @@
-#include "game/ui/spineSupport.h"
+#include "game/ui/GameUiFixture.h"
 
 #include "common/ReferenceCollector.h"
 #include "core/AudioMgr.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/UI.h"
 #include "sdk/ViRaziBehaviour.h"
 
-namespace spine_test {
+namespace game_ui_test {
 
 TIPTOE_REFLECT(ActiveProbe, engine::Behaviour) {}
 
@@ -38,7 +38,7 @@ engine::Json LevelJson(const std::string& name) {
   return Json{{"name", name}, {"children", Json::array({room, sleeper})}};
 }
 
-void SpineTest::SetUp() {
+void GameUiTest::SetUp() {
   AdsTest::SetUp();
   engine::Loop::RemoveAllHooks();
   engine::Input::Reset();
@@ -50,7 +50,7 @@ void SpineTest::SetUp() {
   ActiveProbe::log.clear();
 }
 
-void SpineTest::TearDown() {
+void GameUiTest::TearDown() {
   engine::Timers::CancelAll();
   engine::Tween::KillAll();
   engine::World::Reset();
@@ -61,7 +61,7 @@ void SpineTest::TearDown() {
   AdsTest::TearDown();
 }
 
-void SpineTest::BuildScene(const SceneOptions& options) {
+void GameUiTest::BuildScene(const SceneOptions& options) {
   using engine::GameObject;
   engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
   GameObject& receiver = GameObject::Create("ViRazi");
@@ -161,31 +161,31 @@ void SpineTest::BuildScene(const SceneOptions& options) {
   host().ClearCalls();
 }
 
-void SpineTest::Frame(int count) {
+void GameUiTest::Frame(int count) {
   for (int i = 0; i < count; ++i)
     engine::Loop::RunFrame(engine::Time::kFixedFrameDelta);
 }
 
-void SpineTest::Seconds(double seconds) {
+void GameUiTest::Seconds(double seconds) {
   Frame(static_cast<int>(seconds / engine::Time::kFixedFrameDelta + 0.5));
 }
 
-engine::GameObject* SpineTest::panelRoot(const std::string& name) const {
+engine::GameObject* GameUiTest::panelRoot(const std::string& name) const {
   engine::Transform* t = canvas_->transform().Find(name);
   return t ? &t->gameObject() : nullptr;
 }
 
-CommonButton* SpineTest::button(const std::string& panel, const std::string& key) const {
+CommonButton* GameUiTest::button(const std::string& panel, const std::string& key) const {
   engine::GameObject* root = panelRoot(panel);
   return root ? root->GetComponent<Common::ReferenceCollector>()->Get<CommonButton>(key) : nullptr;
 }
 
-bool SpineTest::RewardVideo() {
+bool GameUiTest::RewardVideo() {
   return engine::World::Get().SendMessage("ViRazi", "onVideoEnd", "1");
 }
 
-bool SpineTest::FailVideo() {
+bool GameUiTest::FailVideo() {
   return engine::World::Get().SendMessage("ViRazi", "onVideoEnd", "3");
 }
 
-}  // namespace spine_test
+}  // namespace game_ui_test

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/Transform.h"
-#include "tests/engine/scene/probe.h"
+#include "tests/engine/scene/Probe.h"
 
 namespace scenetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/engine/reflect/gadget.h"
+#include "tests/engine/reflect/Gadget.h"
 
 #include "engine/scene/World.h"
 

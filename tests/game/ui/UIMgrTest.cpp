@@ -11,16 +11,16 @@
 #include "core/EventMgr.h"
 #include "core/GameStartEvent.h"
 #include "core/LeadOverEvent.h"
-#include "game/ui/spineSupport.h"
+#include "game/ui/GameUiFixture.h"
 
 namespace {
 
-using spine_test::ActiveProbe;
-using spine_test::SceneOptions;
-using spine_test::SpineTest;
+using game_ui_test::ActiveProbe;
+using game_ui_test::GameUiTest;
+using game_ui_test::SceneOptions;
 using Names = std::vector<std::string>;
 
-class PanelTest : public SpineTest {
+class PanelTest : public GameUiTest {
  protected:
   std::vector<std::string> Methods() const {
     std::vector<std::string> out;
@@ -99,7 +99,7 @@ TEST_F(PanelTest, EveryScreenSwitchClosesThePanelsInOrderButNeverTheEditorPanel)
   BuildScene(options);
   EXPECT_TRUE(ui().EditorPanel->isOpen);
   EXPECT_TRUE(ui().SettingPanel->isOpen);
-  for (const std::string& name : spine_test::kPanelNames)
+  for (const std::string& name : game_ui_test::kPanelNames)
     panelRoot(name)->SetActive(true);
   ActiveProbe::log.clear();
   ui().OpenLevelPanel();

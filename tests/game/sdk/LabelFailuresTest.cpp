@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sdk/label_test_support.h"
+#include "game/sdk/LabelTestSupport.h"
 #include "sdk/ViRaziUtilLoader.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/HttpTestSupport.h"
 #include "engine/platform/PlatformTestSupport.h"
-#include "engine/platform/http_test_support.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

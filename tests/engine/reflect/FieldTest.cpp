@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
-#include "tests/engine/reflect/gadget.h"
+#include "tests/engine/reflect/Gadget.h"
 
 namespace reflecttest {
 namespace {
