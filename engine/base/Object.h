@@ -45,7 +45,7 @@ class Object {
   // Assets (data assets, prefabs, clips, pictures) are named by their asset name, not by instance.
   virtual bool IsAsset() const { return false; }
   // The game object that stands for this object in a scene: a game object itself, a component its owner,
-  // anything else none. References to scene objects are written and looked up through it.
+  // anything else none. References to scene objects are written through it (its id and name).
   virtual const Object* SceneObject() const { return nullptr; }
 
  protected:
