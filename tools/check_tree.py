@@ -10,7 +10,11 @@ each offending include as file:line.
 
 Test names: every C++ file under tests/ is named in UpperCamelCase, and a file ends in "Test.cpp"
 exactly when it defines tests (TEST, TEST_F, TEST_P); fixtures and helpers are named for what they
-hold (UiTestSupport.h, DriverFixture.h). Standard library only.
+hold (UiTestSupport.h, DriverFixture.h).
+
+No skipped acceptance test: no test is registered with a skip code or pattern (SKIP_RETURN_CODE,
+SKIP_REGULAR_EXPRESSION), and no acceptance test skips itself (unittest's skip), so a regression cannot
+pass as a skip. Standard library only.
 """
 
 import os
@@ -96,10 +100,31 @@ def test_name_problems(root):
     return found
 
 
+SKIP_PROPERTY = re.compile(r"\bSKIP_(RETURN_CODE|REGULAR_EXPRESSION)\b")
+UNITTEST_SKIP = re.compile(r"\bskipTest\b|\bunittest\.skip|\bSkipTest\b")
+
+
+def skip_problems(root):
+    found = []
+    for dirpath, _, files in sorted(os.walk(os.path.join(root, "tests"))):
+        for name in sorted(files):
+            pattern = {"CMakeLists.txt": SKIP_PROPERTY}.get(name)
+            if pattern is None and name.endswith(".py") and os.path.basename(dirpath) == "acceptance":
+                pattern = UNITTEST_SKIP
+            if pattern is None:
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    if pattern.search(line):
+                        found.append(f"{os.path.relpath(path, root)}:{number}: a test that can pass as skipped")
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     root = os.path.abspath(root)
-    found = problems(root) + test_name_problems(root)
+    found = problems(root) + test_name_problems(root) + skip_problems(root)
     for line in found:
         print(line, file=sys.stderr)
     return 1 if found else 0
