@@ -3,10 +3,10 @@
 
     python3 tools/check_tree.py [ROOT]
 
-Layers: the engine's folders include each other one way only, as engine/README.md lays out. A file in engine/<folder>/ may include headers of its own folder and of folders in lower rows of LAYERS,
-never of its own row's other folders or of a higher row, and never a header of the game or the app (any
-quoted include that does not start with "engine/" but names a file of the repository). Exits 1 and lists
-each offending include as file:line.
+Layers: the engine's folders include each other one way only, as engine/README.md lays out. A file in
+engine/<folder>/ may include headers of its own folder and of folders in lower rows of LAYERS, never of
+its own row's other folders or of a higher row, and never a header of the game or the app (a quoted
+include that does not start with "engine/" but names a file of the repository).
 
 Test names: every C++ file under tests/ is named in UpperCamelCase, and a file ends in "Test.cpp"
 exactly when it defines tests (TEST, TEST_F, TEST_P); fixtures and helpers are named for what they
@@ -14,7 +14,9 @@ hold (UiTestSupport.h, DriverFixture.h).
 
 No skipped acceptance test: no test is registered with a skip code or pattern (SKIP_RETURN_CODE,
 SKIP_REGULAR_EXPRESSION), and no acceptance test skips itself (unittest's skip), so a regression cannot
-pass as a skip. Standard library only.
+pass as a skip.
+
+Exits 1 and lists every fault, as file:line where there is a line to name. Standard library only.
 """
 
 import os
