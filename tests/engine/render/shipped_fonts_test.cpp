@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = TIPTOE_ASSETS_DIR;
 const fs::path kSources = fs::path(TIPTOE_ASSETS_DIR).parent_path();
-const std::vector<fs::path> kShipped = {kAssets / "fonts/DejaVuSans.ttf", kAssets / "fonts/DroidSansFallback.ttf"};
+const std::vector<fs::path> kShipped = {kAssets / "fonts/DejaVuSans.ttf",
+                                        kAssets / "fonts/DroidSansFallback.ttf"};
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -66,14 +67,16 @@ TEST(ShippedFonts, DrawEveryCharacterOfTheContentAndTheCodesTexts) {
       Collect(ReadFile(p), fs::relative(p, kSources).string(), chars);
     }
   }
-  const std::regex literal(R"re("(?:[^"\\\n]|\\.)*")re");
+  // String literals, read left to right past comments (whose examples are not drawn).
+  const std::regex literal(R"re(//[^\n]*|/\*[\s\S]*?\*/|"(?:[^"\\\n]|\\.)*")re");
   for (const char* folder : {"app", "common", "core", "play", "sdk", "ui", "engine"}) {
     for (const auto& entry : fs::recursive_directory_iterator(kSources / folder)) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
       const std::string code = ReadFile(entry.path());
-      for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
-        Collect(m->str(), fs::relative(entry.path(), kSources).string(), chars);
+      for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) {
+        if (m->str()[0] == '"') Collect(m->str(), fs::relative(entry.path(), kSources).string(), chars);
+      }
     }
   }
   ASSERT_GT(chars.size(), 300u) << "the texts were not found";
@@ -89,7 +92,8 @@ TEST(ShippedFonts, DrawEveryCharacterOfTheContentAndTheCodesTexts) {
       missing.push_back(std::string(hex) + " (" + where + ")");
     }
   }
-  EXPECT_TRUE(missing.empty()) << missing.size() << " characters no shipped font draws, first: " << missing[0];
+  EXPECT_TRUE(missing.empty()) << missing.size()
+                               << " characters no shipped font draws, first: " << missing[0];
   for (TTF_Font* face : faces)
     TTF_CloseFont(face);
 }
