@@ -62,7 +62,7 @@ void UserAgreement::Start() {
 std::string UserAgreement::ReadData() {
   const std::filesystem::path path = engine::StreamingAssetsPath() / kFile;
   try {
-    return engine::Assets::ReadBytes(path, path.string());
+    return engine::Assets::ReadText(path, path.string());
   } catch (const engine::ContentError&) {
     engine::Debug::LogError(std::string(kOwner) + ": cannot read " + path.string());
     return {};

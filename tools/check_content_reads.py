@@ -3,7 +3,7 @@
 
     tools/check_content_reads.py [SOURCE_ROOT]     exit 1 and list each offending line
 
-Every read of content goes through Assets::ReadBytes / Assets::Exists (engine/assets/ContentFiles.cpp),
+Every read of content goes through Assets::ReadBytes, ReadText and Exists (engine/assets/ContentFiles.cpp),
 which use SDL's file streams, so the same code reads the content folder on the desktop and the APK's
 assets on Android. Anything else that opens a file by name (a C++ stream, fopen, SDL_RWFromFile, a
 library's own file loader) or asks std::filesystem about a content path would read the folder on the
@@ -36,6 +36,7 @@ FILESYSTEM_QUERY = re.compile(
 # move between engine folders keeps them allowed.
 ALLOWED = {
     "Log.cpp": "appends to the log file in the user data folder",
+    "PrefsDatabase.cpp": "reads and checks the preference store's own files in the user data folder",
 }
 
 
@@ -79,7 +80,7 @@ def check(root):
     for relative, number, what, line in found:
         print(f"{relative}:{number}: {what} outside the content seam ({SEAM}): {line}", file=sys.stderr)
     if found:
-        print("read content with Assets::ReadBytes / Assets::Exists and parse it from memory", file=sys.stderr)
+        print("read content with Assets::ReadBytes, ReadText or Exists and parse it from memory", file=sys.stderr)
     return 1 if found else 0
 
 

@@ -141,7 +141,7 @@ std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
 }
 
 Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {
-  const std::string text = ReadBytes(full_path, path);
+  const std::string text = ReadText(full_path, path);
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {

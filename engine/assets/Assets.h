@@ -9,12 +9,13 @@
 // Loaders for kinds of assets register with Assets::RegisterLoader (the type and its file extensions);
 // data assets, prefabs and text files are built in.
 //
-// Every read of a content file goes through Assets::ReadBytes (and Assets::Exists), over SDL's file
+// Every read of a content file goes through Assets::ReadBytes or ReadText (and Exists), over SDL's file
 // streams: on the desktop they read the content folder, on Android a relative path reads the APK's
 // assets. Loaders parse the bytes from memory; tools/check_content_reads.py (a CTest) finds any other
 // code that opens files of the content folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,9 +44,9 @@ class Assets {
   // program was built from (TIPTOE_ASSETS_DIR), which is how the build tree's programs find it.
   static std::filesystem::path FindRoot(const char* env, const std::filesystem::path& program_folder);
 
-  // The whole content file at `full_path` (Root() / a content path; any other file the same way), read
-  // through SDL's file streams. Throws ContentError "<path>: cannot be read", naming `path`.
-  static std::string ReadBytes(const std::filesystem::path& full_path, const std::string& path);
+  // The whole file at `full_path` (Root() / a content path; any other file the same way) as text, read
+  // through SDL's file streams like ReadBytes. Throws ContentError "<path>: cannot be read".
+  static std::string ReadText(const std::filesystem::path& full_path, const std::string& path);
   // Whether a file can be opened at `full_path` (a folder cannot).
   static bool Exists(const std::filesystem::path& full_path);
 
@@ -67,6 +68,8 @@ class Assets {
   // The extensions tried for a path without one (Resources), for a type.
   static std::vector<std::string> ExtensionsFor(const TypeInfo& type);
 
+  // Reads a file of the content folder whole. Throws ContentError naming the file.
+  static std::vector<uint8_t> ReadBytes(const std::filesystem::path& full_path, const std::string& path);
   // Reads and parses a JSON file of the content folder. Throws ContentError naming the file.
   static Json ReadJson(const std::filesystem::path& full_path, const std::string& path);
 };

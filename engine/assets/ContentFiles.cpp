@@ -28,12 +28,16 @@ std::filesystem::path Assets::FindRoot(const char* env, const std::filesystem::p
   return TIPTOE_ASSETS_DIR;
 }
 
-std::string Assets::ReadBytes(const std::filesystem::path& full_path, const std::string& path) {
+namespace {
+
+// The one read of a whole file through SDL's file streams, into a string or a byte vector.
+template <class Bytes>
+Bytes ReadWhole(const std::filesystem::path& full_path, const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(full_path.string().c_str(), "rb");
   if (!file) throw ContentError(path + ": cannot be read");
   // The size when the stream knows it (files, APK assets); otherwise read to the end.
   const Sint64 size = SDL_RWsize(file);
-  std::string bytes;
+  Bytes bytes;
   bool ok = true;
   if (size >= 0 && static_cast<uint64_t>(size) < std::numeric_limits<size_t>::max() / 2) {
     bytes.resize(static_cast<size_t>(size));
@@ -47,11 +51,21 @@ std::string Assets::ReadBytes(const std::filesystem::path& full_path, const std:
   } else {
     char chunk[16384];
     for (size_t got; (got = SDL_RWread(file, chunk, 1, sizeof chunk)) > 0;)
-      bytes.append(chunk, got);
+      bytes.insert(bytes.end(), chunk, chunk + got);
   }
   SDL_RWclose(file);
   if (!ok) throw ContentError(path + ": cannot be read");
   return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Assets::ReadBytes(const std::filesystem::path& full_path, const std::string& path) {
+  return ReadWhole<std::vector<uint8_t>>(full_path, path);
+}
+
+std::string Assets::ReadText(const std::filesystem::path& full_path, const std::string& path) {
+  return ReadWhole<std::string>(full_path, path);
 }
 
 bool Assets::Exists(const std::filesystem::path& full_path) {

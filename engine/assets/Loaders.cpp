@@ -49,7 +49,7 @@ std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std:
 std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
                                  const TypeInfo&) {
   auto asset = std::make_unique<TextAsset>();
-  asset->text = Assets::ReadBytes(full, path);
+  asset->text = Assets::ReadText(full, path);
   return asset;
 }
 

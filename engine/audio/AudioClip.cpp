@@ -22,7 +22,7 @@ std::unique_ptr<AudioClip> Silent(const std::string& path, const std::string& wh
 
 std::unique_ptr<Object> LoadWav(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
   std::string error;
-  std::optional<PcmData> pcm = DecodeWav(Assets::ReadBytes(full, path), &error);
+  std::optional<PcmData> pcm = DecodeWav(Assets::ReadText(full, path), &error);
   if (!pcm) return Silent(path, error);
   auto clip = std::make_unique<AudioClip>();
   clip->SetFormat(pcm->info.frequency, pcm->info.channels, pcm->info.frames);
@@ -33,7 +33,7 @@ std::unique_ptr<Object> LoadWav(const std::filesystem::path& full, const std::st
 
 std::unique_ptr<Object> LoadOgg(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
   std::string error;
-  std::optional<ClipInfo> info = ReadOggVorbisInfo(Assets::ReadBytes(full, path), &error);
+  std::optional<ClipInfo> info = ReadOggVorbisInfo(Assets::ReadText(full, path), &error);
   if (!info) return Silent(path, error);
   auto clip = std::make_unique<AudioClip>();
   clip->SetFormat(info->frequency, info->channels, info->frames);

@@ -71,7 +71,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     if (!chunk) Debug::LogError(label + ": the mixer cannot take these samples (" + Mix_GetError() + ")");
   } else if (!clip.sourceFile().empty()) {
     try {
-      const std::string bytes = Assets::ReadBytes(clip.sourceFile(), label);
+      const std::vector<uint8_t> bytes = Assets::ReadBytes(clip.sourceFile(), label);
       chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
       if (!chunk) Debug::LogError(label + ": cannot be decoded (" + Mix_GetError() + "); it stays silent");
     } catch (const ContentError& e) {

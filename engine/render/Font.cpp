@@ -37,14 +37,14 @@ constexpr const char* kShippedFaces[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSan
 
 // The bytes of a face file, read through the content seam and shared by every font and size that uses
 // it; null (with the reason in `why`) when the file cannot be read or is not a font SDL_ttf opens.
-std::shared_ptr<const std::string> ReadFace(const std::string& file, std::string* why) {
-  static auto* cache = new std::map<std::string, std::weak_ptr<const std::string>>();
+std::shared_ptr<const std::vector<uint8_t>> ReadFace(const std::string& file, std::string* why) {
+  static auto* cache = new std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>>();
   if (auto it = cache->find(file); it != cache->end()) {
     if (auto bytes = it->second.lock()) return bytes;
   }
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
   try {
-    bytes = std::make_shared<const std::string>(Assets::ReadBytes(file, file));
+    bytes = std::make_shared<const std::vector<uint8_t>>(Assets::ReadBytes(file, file));
   } catch (const ContentError& e) {
     if (why) *why = e.what();
     return nullptr;
@@ -242,7 +242,7 @@ Font& Font::Default() {
 bool Font::SetFaces(std::vector<std::string> files) {
   if (!EnsureTtf()) return false;
   std::vector<std::string> usable;
-  std::vector<std::shared_ptr<const std::string>> bytes;
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>> bytes;
   for (std::string& f : files) {
     if (auto face = ReadFace(f, nullptr)) {
       usable.push_back(std::move(f));
@@ -265,7 +265,7 @@ bool Font::SetFaces(std::vector<std::string> files) {
 void* Font::Open(size_t face, int pixel_size) {
   const auto key = std::make_pair(face, pixel_size);
   if (auto it = opened_.find(key); it != opened_.end()) return it->second;
-  const std::string& bytes = *bytes_[face];
+  const std::vector<uint8_t>& bytes = *bytes_[face];
   TTF_Font* font =
       TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixel_size);
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -95,8 +95,9 @@ class Font : public Asset {
   Glyph Render(uint32_t codepoint, int pixel_size);
 
   std::vector<std::string> files_;
-  std::vector<std::shared_ptr<const std::string>> bytes_;  // each face's file, which SDL_ttf reads from
-  std::map<std::pair<size_t, int>, void*> opened_;         // (face, size) → TTF_Font*
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>>
+      bytes_;                                       // each face's file, which SDL_ttf reads from
+  std::map<std::pair<size_t, int>, void*> opened_;  // (face, size) → TTF_Font*
   std::map<std::pair<uint32_t, int>, Glyph> glyphs_;
   std::map<int, SizeMetrics> metrics_;
   std::vector<std::unique_ptr<GlyphPage>> pages_;

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/PlatformTestSupport.h"
@@ -55,15 +56,17 @@ TEST(ContentFiles, ReadsEveryByteAndNamesTheFileItCannotRead) {
   TempFolder folder;
   const std::string bytes("PNG\0\r\n\x1a\n\xff tail", 13);
   Write(folder.path() / "pictures" / "a.png", bytes);
-  EXPECT_EQ(Assets::ReadBytes(folder.path() / "pictures" / "a.png", "pictures/a.png"), bytes);
+  EXPECT_EQ(Assets::ReadText(folder.path() / "pictures" / "a.png", "pictures/a.png"), bytes);
+  EXPECT_EQ(Assets::ReadBytes(folder.path() / "pictures" / "a.png", "pictures/a.png"),
+            std::vector<uint8_t>(bytes.begin(), bytes.end()));
   Write(folder.path() / "empty.txt", "");
-  EXPECT_EQ(Assets::ReadBytes(folder.path() / "empty.txt", "empty.txt"), "");
+  EXPECT_EQ(Assets::ReadText(folder.path() / "empty.txt", "empty.txt"), "");
 
   EXPECT_TRUE(Assets::Exists(folder.path() / "pictures" / "a.png"));
   EXPECT_FALSE(Assets::Exists(folder.path() / "pictures"));  // a folder is not a file
   EXPECT_FALSE(Assets::Exists(folder.path() / "missing.json"));
   try {
-    Assets::ReadBytes(folder.path() / "missing.json", "data/missing.json");
+    Assets::ReadText(folder.path() / "missing.json", "data/missing.json");
     ADD_FAILURE() << "read a missing file";
   } catch (const ContentError& e) {
     EXPECT_STREQ(e.what(), "data/missing.json: cannot be read");
