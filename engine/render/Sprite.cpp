@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/GpuResources.h"
 
