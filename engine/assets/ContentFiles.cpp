@@ -15,21 +15,6 @@ bool HoldsContent(const std::filesystem::path& folder) {
   return Assets::Exists(folder / "project.json");
 }
 
-}  // namespace
-
-std::filesystem::path Assets::FindRoot(const char* env, const std::filesystem::path& program_folder) {
-  if (env && *env) return env;
-  if (!program_folder.empty()) {
-    for (const std::filesystem::path& candidate :
-         {program_folder / "assets", program_folder / ".." / "share" / "tiptoe" / "assets"}) {
-      if (HoldsContent(candidate)) return candidate.lexically_normal();
-    }
-  }
-  return TIPTOE_ASSETS_DIR;
-}
-
-namespace {
-
 // The one read of a whole file through SDL's file streams, into a string or a byte vector.
 template <class Bytes>
 Bytes ReadWhole(const std::filesystem::path& full_path, const std::string& path) {
@@ -59,6 +44,17 @@ Bytes ReadWhole(const std::filesystem::path& full_path, const std::string& path)
 }
 
 }  // namespace
+
+std::filesystem::path Assets::FindRoot(const char* env, const std::filesystem::path& program_folder) {
+  if (env && *env) return env;
+  if (!program_folder.empty()) {
+    for (const std::filesystem::path& candidate :
+         {program_folder / "assets", program_folder / ".." / "share" / "tiptoe" / "assets"}) {
+      if (HoldsContent(candidate)) return candidate.lexically_normal();
+    }
+  }
+  return TIPTOE_ASSETS_DIR;
+}
 
 std::vector<uint8_t> Assets::ReadBytes(const std::filesystem::path& full_path, const std::string& path) {
   return ReadWhole<std::vector<uint8_t>>(full_path, path);
