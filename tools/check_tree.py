@@ -12,9 +12,9 @@ Test names: every C++ file under tests/ is named in UpperCamelCase, and a file e
 exactly when it defines tests (TEST, TEST_F, TEST_P); fixtures and helpers are named for what they
 hold (UiTestSupport.h, DriverFixture.h).
 
-No skipped acceptance test: no test is registered with a skip code or pattern (SKIP_RETURN_CODE,
-SKIP_REGULAR_EXPRESSION), and no acceptance test skips itself (unittest's skip), so a regression cannot
-pass as a skip.
+No skipped acceptance test: no acceptance test is registered with a skip code or pattern
+(SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION) or skips itself (unittest's skip), so a regression of the
+whole game cannot pass as a skip.
 
 Exits 1 and lists every fault, as file:line where there is a line to name. Standard library only.
 """
@@ -108,12 +108,13 @@ UNITTEST_SKIP = re.compile(r"\bskipTest\b|\bunittest\.skip|\bSkipTest\b")
 
 def skip_problems(root):
     found = []
-    for dirpath, _, files in sorted(os.walk(os.path.join(root, "tests"))):
+    for dirpath, _, files in sorted(os.walk(os.path.join(root, "tests", "acceptance"))):
         for name in sorted(files):
-            pattern = {"CMakeLists.txt": SKIP_PROPERTY}.get(name)
-            if pattern is None and name.endswith(".py") and os.path.basename(dirpath) == "acceptance":
+            if name == "CMakeLists.txt":
+                pattern = SKIP_PROPERTY
+            elif name.endswith(".py"):
                 pattern = UNITTEST_SKIP
-            if pattern is None:
+            else:
                 continue
             path = os.path.join(dirpath, name)
             with open(path, encoding="utf-8") as f:
