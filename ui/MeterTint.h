@@ -11,8 +11,8 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
