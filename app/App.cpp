@@ -151,6 +151,11 @@ int RunApp(const Options& options) {
   if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
   engine::RenderSystemOptions render;
   render.headless = !want_window;
+  if (options.window) {
+    render.window.width = options.window->width;
+    render.window.height = options.window->height;
+    engine::Screen::SetVirtualSize(options.window->width, options.window->height);
+  }
   const bool drawing = engine::InstallRenderSystem(render);
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";

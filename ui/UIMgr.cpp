@@ -6,6 +6,7 @@
 #include "core/GameStartEvent.h"
 #include "core/LeadData.h"
 #include "core/SettingMgr.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "sdk/ViRazi.h"
@@ -37,6 +38,7 @@ TIPTOE_REFLECT(UIMgr, engine::Behaviour) {
   t.method("SetSlider", &UIMgr::SetSlider);
   t.method("IsGameSliderFull", &UIMgr::IsGameSliderFull);
   t.method("ResetSlider", &UIMgr::ResetSlider);
+  t.method("Back", &UIMgr::Back);
 }
 
 namespace {
@@ -89,7 +91,23 @@ void UIMgr::InitPanelActive() {
   }
 }
 
+void UIMgr::Back() {
+  const auto open = [](const auto& panel) { return panel && panel->isOpen; };
+  if (open(WindowPanel)) {
+    CloseWindow();
+  } else if (open(LeadPanel)) {
+    LeadPanel->OnBtnClick();
+  } else if (open(LevelPanel)) {
+    GameMgr::Instance().ChangeGameState(GameState::Loading);
+  } else if (open(GamePanel) || open(StartPanel) || open(GameOverPanel) || open(GameVictoryPanel)) {
+    if (GamePanel) GamePanel->OnReturn();
+  } else if (open(LoadingPanel)) {
+    LoadingPanel->OnQuit();
+  }
+}
+
 void UIMgr::Update() {
+  if (engine::Input::GetKeyDown("escape")) Back();
   // Whether open or not: the game panel's meter step decides itself whether play runs.
   if (GamePanel) GamePanel->OnUpdate();
   if (GameOverPanel) GameOverPanel->OnUpdate();
