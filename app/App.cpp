@@ -30,6 +30,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,8 @@
 namespace tiptoe {
 
 namespace {
+
+constexpr const char* kIconPicture = "textures/ui/portrait_sleep.png";
 
 // The developer flag must be set before the launch scene starts (the store flag is set earlier still,
 // before the content check reads the build profile): the game manager reads it in its Init.
@@ -81,6 +84,15 @@ void WireDriverHooks(automation::Hooks& hooks) {
       if (!ok) engine::Debug::LogError("screenshot " + path + ": " + error);
     });
   };
+}
+
+// The title's portrait, as the installed desktop entry shows it too (see CMakeLists.txt).
+void SetWindowIcon() {
+  const auto* icon = engine::Assets::Load<engine::Sprite>(kIconPicture);
+  const engine::TextureView pixels = icon->view();
+  if (!pixels.valid() || pixels.alpha_only ||
+      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.pixels))
+    engine::Debug::LogWarning(std::string("the window keeps no icon: ") + kIconPicture + " cannot be shown");
 }
 
 int RunAutomation(const Options& options, double dt) {
@@ -159,6 +171,7 @@ int RunApp(const Options& options) {
   const bool drawing = engine::InstallRenderSystem(render);
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
+
   engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
@@ -184,6 +197,7 @@ int RunApp(const Options& options) {
 
   try {
     CheckContent();
+    if (drawing) SetWindowIcon();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;

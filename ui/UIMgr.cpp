@@ -9,7 +9,11 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "sdk/ViRazi.h"
+#include "sdk/Zk_authorize.h"
+#include "sdk/Zk_privacy.h"
 
 TIPTOE_REFLECT(UIMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);
@@ -92,6 +96,13 @@ void UIMgr::InitPanelActive() {
 }
 
 void UIMgr::Back() {
+  // The publishing layer's pages lie over every screen: the agreement viewer closes as its close button
+  // does, and the consent dialog waits for its answer.
+  if (Zk_privacy* viewer = engine::World::Get().FindObjectOfType<Zk_privacy>()) {
+    if (viewer->Close) viewer->Close->onClick.Invoke();
+    return;
+  }
+  if (engine::World::Get().FindObjectOfType<Zk_authorize>()) return;
   const auto open = [](const auto& panel) { return panel && panel->isOpen; };
   if (open(WindowPanel)) {
     CloseWindow();

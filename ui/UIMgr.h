@@ -13,7 +13,8 @@
 // never closed by a screen switch.
 //
 // The back key (Escape on the desktop, the phone's back button: both read as "escape") is one path, Back:
-// it closes the confirmation window, else moves the tutorial on by one step, else leaves the screen — the
+// it closes the agreement viewer (and does nothing while the consent dialog waits for an answer), else the
+// confirmation window, else moves the tutorial on by one step, else leaves the screen — the
 // level list for the title, a level (its start card, its play and its result cards) through the same
 // confirmation as the game panel's return button, and the title through the quit confirmation.
 #pragma once

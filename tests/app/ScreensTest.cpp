@@ -22,6 +22,9 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Toggle.h"
 #include "game/play/PlaySupport.h"
+#include "sdk/MiniGameBase.h"
+#include "sdk/MiniGameManager.h"
+#include "sdk/Zk_privacy.h"
 #include "ui/UIMgr.h"
 
 namespace play_test {
@@ -209,6 +212,10 @@ TEST_F(ScreensTest, BackClosesTheTopWindowOrTutorialStepElseLeavesTheScreen) {
 
   Open(screen("title"));
   ui = &UIMgr::Instance();
+  MiniGameManager::Instance().gameEnter->MiniGameBase::ShowPrivacy("privacy");  // the desktop's page
+  back();
+  EXPECT_EQ(engine::World::Get().FindObjectOfType<Zk_privacy>(), nullptr);
+  EXPECT_FALSE(ui->WindowPanel->isOpen) << "the viewer took the key";
   back();
   EXPECT_TRUE(window_says(info()->QuitInfo));
   back("AC Back");  // the phone's key: the same path
