@@ -70,4 +70,9 @@ void AutomationHost::SetInterstitialCap(const engine::InterstitialCapSettings& s
   cap_ = engine::InterstitialCap(settings);
 }
 
+void AutomationHost::VideoAnswered() {
+  std::lock_guard lock(mutex_);
+  cap_.RewardedVideo(engine::Time::unscaledTime());
+}
+
 }  // namespace tiptoe::automation

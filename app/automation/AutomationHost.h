@@ -37,6 +37,8 @@ class HostControl {
   virtual void SetVideoReply(std::optional<int> code) = 0;
   // The rules interstitials pass from now on (the default settings: every one is shown).
   virtual void SetInterstitialCap(const engine::InterstitialCapSettings& settings) = 0;
+  // A rewarded video was answered by a `host` request (the host's own replies it sees itself).
+  virtual void VideoAnswered() = 0;
 };
 
 class AutomationHost final : public HostControl {
@@ -55,6 +57,7 @@ class AutomationHost final : public HostControl {
   void SetReturn(const std::string& method, std::string text) override;
   void SetVideoReply(std::optional<int> code) override;
   void SetInterstitialCap(const engine::InterstitialCapSettings& settings) override;
+  void VideoAnswered() override;
 
  private:
   engine::RecordingHost recording_;

@@ -199,6 +199,8 @@ Json Driver::Host(const Request& r) {
   const std::string method = r.String("method");
   const std::string arg = r.OptString("arg").value_or("");
   engine::HostMessages::Global().Post(object, method, arg);
+  // The host sends this answer when a video ends: its interstitial cap counts from it, as from its own.
+  if (method == "onVideoEnd") host_->VideoAnswered();
   return nullptr;
 }
 
