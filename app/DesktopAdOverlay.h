@@ -13,9 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/platform/DesktopHost.h"
-#include "engine/scene/Math.h"
-#include "engine/scene/Object.h"
 #include "engine/time/Timers.h"
 
 namespace engine {

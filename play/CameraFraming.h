@@ -15,8 +15,8 @@
 
 #include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
-#include "engine/scene/Object.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 
 class CameraFraming : public engine::Behaviour {
   TIPTOE_CLASS(CameraFraming)

@@ -1,7 +1,7 @@
 #include "app/automation/AutomationHost.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/HostMessages.h"
-#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
 namespace tiptoe::automation {
@@ -45,7 +45,7 @@ std::string AutomationHost::Call(const std::string& method, const std::vector<st
       cap_.RewardedVideo(now);
     }
     if (reply) engine::HostMessages::Global().Post(kVideoReceiver, "onVideoEnd", std::to_string(*reply));
-  } else if (method == "showInter" || method == "showOtherInter" || method == "showFullScreen") {
+  } else if (engine::InterstitialCap::IsInterstitial(method)) {
     std::string reason;
     {
       std::lock_guard lock(mutex_);

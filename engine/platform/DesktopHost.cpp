@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UserData.h"
 
@@ -30,10 +30,6 @@ bool IsHostMethod(const std::string& method) {
 
 bool IsAnalytics(const std::string& method) {
   return method == "gameEvent" || method == "gameEventLevelStart" || method == "gameEventLevelEnd";
-}
-
-bool IsInterstitial(const std::string& method) {
-  return method == "showInter" || method == "showOtherInter" || method == "showFullScreen";
 }
 
 std::function<double()> RealClock() {
@@ -101,7 +97,7 @@ std::string DesktopHost::CallStatic(const std::string& method, const std::vector
     if (auto it = answers_.find(method); it != answers_.end()) answer = it->second;
     video_reply = video_reply_;
     overlay = overlay_;
-    if (IsInterstitial(method)) decision = cap_.Request(clock_());
+    if (InterstitialCap::IsInterstitial(method)) decision = cap_.Request(clock_());
     if (method == "showVideo") cap_.RewardedVideo(clock_());
   }
   Debug::Log("DesktopHost: " + method + " " + Dump(Json(args)));

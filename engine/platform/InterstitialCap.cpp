@@ -39,6 +39,10 @@ void InterstitialCapSettings::Check(ReadContext& ctx) const {
   }
 }
 
+bool InterstitialCap::IsInterstitial(const std::string& host_method) {
+  return host_method == "showInter" || host_method == "showOtherInter" || host_method == "showFullScreen";
+}
+
 InterstitialCap::Decision InterstitialCap::Request(double now) {
   if (now < settings_.startDelay) {
     return {false, "held back: " + Seconds(now) + " into the session, none in the first " +

@@ -41,6 +41,9 @@ class InterstitialCap {
 
   explicit InterstitialCap(InterstitialCapSettings settings = {}) : settings_(settings) {}
 
+  // The host methods that ask for an interstitial: "showInter", "showOtherInter", "showFullScreen".
+  static bool IsInterstitial(const std::string& host_method);
+
   // An interstitial asked for at `now`: shown or held back (a shown one restarts the interval).
   Decision Request(double now);
   // A rewarded video asked for or answered at `now`.

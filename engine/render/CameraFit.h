@@ -14,7 +14,7 @@
 
 #include <span>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

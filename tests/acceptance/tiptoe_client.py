@@ -208,18 +208,21 @@ class Player:
             self.game.ok("step")
 
 
-def start_tcp(binary, data_dir, attempts=5):
+def start_tcp(binary, data_dir, *extra_args, env=None, attempts=5):
     """Starts `--automation-port` on a free port; returns (process, port) once it accepts connections.
-    The process's standard error goes to an anonymous file that closes with the process object."""
+    The process's standard error goes to an anonymous file that closes with the process object. `env`
+    adds to (or replaces) the environment: SDL's dummy video and audio drivers unless it says otherwise."""
     for _ in range(attempts):
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        environment.update(env or {})
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([binary, "--automation-port", str(port), "--data-dir", str(data_dir)],
+            process = subprocess.Popen([binary, "--automation-port", str(port), "--data-dir", str(data_dir),
+                                        *extra_args],
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
-                                       env=env)
+                                       env=environment)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline and process.poll() is None:
             try:
