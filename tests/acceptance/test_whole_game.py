@@ -63,6 +63,9 @@ class WholeGameTest(unittest.TestCase):
     def handles(self):
         return self.game.ok("find", component="Drag", active_only=True)
 
+    def floor_to_screen(self, x, z):
+        return self.player.floor_to_screen(x, z)
+
     def replay(self, steps):
         self.player.replay(steps)
 
