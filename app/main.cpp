@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     std::cout << tiptoe::Usage();
     return 0;
   }
+  if (options.version) {
+    std::cout << tiptoe::VersionText() << "\n";
+    return 0;
+  }
   return tiptoe::RunApp(options);
 }

@@ -199,6 +199,8 @@ Json Driver::Host(const Request& r) {
   const std::string method = r.String("method");
   const std::string arg = r.OptString("arg").value_or("");
   engine::HostMessages::Global().Post(object, method, arg);
+  // The host sends this answer when a video ends: its interstitial cap counts from it, as from its own.
+  if (method == "onVideoEnd") host_->VideoAnswered();
   return nullptr;
 }
 
@@ -213,7 +215,7 @@ Json Driver::HostCalls(const Request& r) {
 }
 
 Json Driver::HostSet(const Request& r) {
-  r.Check({"returns", "video_reply"});
+  r.Check({"returns", "video_reply", "interstitial_cap"});
   const Json* returns = r.Find("returns");
   if (returns) {
     if (!returns->is_object()) r.Fail(std::string("returns must be an object, got ") + KindOf(*returns));
@@ -227,11 +229,21 @@ Json Driver::HostSet(const Request& r) {
     reply = static_cast<int>(
         r.Int("video_reply", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
+  std::optional<engine::InterstitialCapSettings> cap;
+  if (const Json* c = r.Find("interstitial_cap")) {
+    try {
+      cap = c->is_null() ? engine::InterstitialCapSettings{}
+                         : engine::InterstitialCapSettings::Read(*c, "interstitial_cap");
+    } catch (const engine::ContentError& e) {
+      r.Fail(e.what());
+    }
+  }
   if (returns) {
     for (const auto& [method, text] : returns->items())
       host_->SetReturn(method, text.get<std::string>());
   }
   host_->SetVideoReply(reply);
+  if (cap) host_->SetInterstitialCap(*cap);
   return nullptr;
 }
 

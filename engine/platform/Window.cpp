@@ -240,6 +240,18 @@ void Window::SetFullscreen(bool fullscreen) {
   }
 }
 
+bool Window::SetIcon(int width, int height, const uint8_t* rgba) {
+  WindowState& w = W();
+  if (!w.window || !rgba || width <= 0 || height <= 0) return false;
+  // SDL only reads the pixels while it makes the icon; it does not keep them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_SetWindowIcon(w.window, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
 void Window::PumpEvents() {
   if (!W().window) return;
   SDL_Event e;

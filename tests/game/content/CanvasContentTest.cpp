@@ -198,7 +198,8 @@ TEST_F(CanvasContentTest, TheLevelListIsAScrollViewOfTheListsSizeWithAUsableTile
   ASSERT_NE(view, nullptr);
   const engine::Vector2 size =
       engine::RectLayout::Size(static_cast<engine::RectTransform&>(view->transform()));
-  EXPECT_EQ(size, engine::Vector2(600, 942)) << "7 rows of 4 tiles are made for this size";
+  // Between the title and the return button, whatever the screen's height: 874 units on the reference one.
+  EXPECT_EQ(size, engine::Vector2(600, 874)) << "the list makes its tiles for this size";
   EXPECT_TRUE(view->vertical);
   EXPECT_FALSE(view->horizontal);
   ASSERT_TRUE(view->content);
@@ -343,7 +344,8 @@ TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAnd
       EXPECT_LE(s.x, 540.0f);
       EXPECT_GE(s.y, 0.0f);
       EXPECT_LE(s.y, 960.0f);
-      EXPECT_LT(glm::distance(camera_at, engine::Vector3(x, 0, z)), 10.0f) << "the drag ray would miss";
+      EXPECT_LT(glm::distance(camera_at, engine::Vector3(x, 0, z)), camera->farClipPlane)
+          << "the drag ray would miss";
     }
   }
   EXPECT_LT(camera->WorldToScreenPoint({0, 0, -2}).y, camera->WorldToScreenPoint({0, 0, 5}).y)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/platform/Window.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
@@ -76,6 +77,17 @@ TEST_F(SolutionTest, EveryLevelIsWonByItsSolution) {
     Seconds(1.2);
     EXPECT_TRUE(UIMgr::Instance().GameVictoryPanel->isOpen);
   }
+}
+
+// The same strokes win on a 9:19.5 phone: they are aimed at the floor through the camera, which frames the
+// room for the taller screen.
+TEST_F(SolutionTest, LevelOneIsWonOnATallerScreen) {
+  engine::Screen::SetVirtualSize(540, 1170);
+  EnterLevel(1);
+  Replay(Solution(1)["win"]);
+  EXPECT_TRUE(game().IsGameOver) << "the sleeper never reached the exit";
+  EXPECT_EQ(game().LoseTime, 0) << "lost on the way";
+  EXPECT_LT(peak_, 0.99f);
 }
 
 TEST_F(SolutionTest, EveryLevelIsLostByItsLosingStrokes) {

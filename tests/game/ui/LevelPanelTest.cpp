@@ -137,7 +137,7 @@ class LevelPanelTest : public game_ui_test::GameUiTest {
 };
 
 TEST_F(LevelPanelTest, TheGridShowsTheLevelsInOrderFourARowWithLocksPastTheThird) {
-  EXPECT_EQ(grid().mRendererCount, 28) << "made at start-up from the 600 × 942 view";
+  EXPECT_EQ(grid().mRendererCount, 28) << "made at start-up from the 600 × 874 view";
   OpenLevelSelect();
   ASSERT_TRUE(ui().LevelPanel->isOpen);
   EXPECT_EQ(grid().Num(), kLevels);
@@ -241,7 +241,7 @@ TEST_F(LevelPanelTest, TheGridKeepsItsScrollPositionAcrossVisits) {
   engine::Input::InjectPointer(0, engine::PointerAction::Up, start.x, start.y + 300);
   Frame(120);
   const float scrolled = content.anchoredPosition.y;
-  EXPECT_NEAR(scrolled, 314, 1) << "springs back to the end of the list (1256 − 942)";
+  EXPECT_NEAR(scrolled, 382, 1) << "springs back to the end of the list (1256 − 874)";
   EXPECT_EQ(Tile(1), nullptr);
   ASSERT_NE(Tile(30), nullptr);
 
