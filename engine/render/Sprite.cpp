@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/GpuResources.h"
 
