@@ -1,8 +1,6 @@
 #include "engine/render/Sprite.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -31,13 +29,9 @@ std::vector<uint8_t> Magenta(size_t count) {
 }
 
 std::unique_ptr<Object> LoadPng(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   auto sprite = std::make_unique<Sprite>();
   std::string error;
-  if (!sprite->SetEncoded(bytes.str(), path, error)) {
+  if (!sprite->SetEncoded(Assets::ReadBytes(full, path), path, error)) {
     Debug::LogError(path + ": not a readable PNG (" + error + "); showing a magenta placeholder");
     return Sprite::MakePlaceholder();
   }
@@ -64,15 +58,14 @@ void Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   ++revision_;
 }
 
-bool Sprite::SetEncoded(std::string png, const std::string& path, std::string& error) {
+bool Sprite::SetEncoded(std::vector<uint8_t> png, const std::string& path, std::string& error) {
   int w = 0, h = 0, channels = 0;
   if (png.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     error = "too large";
     return false;
   }
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &w,
-                             &h, &channels) ||
-      w <= 0 || h <= 0) {
+  if (!stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels) || w <= 0 ||
+      h <= 0) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "no pixels";
     return false;
   }
@@ -88,8 +81,8 @@ bool Sprite::SetEncoded(std::string png, const std::string& path, std::string& e
 void Sprite::Decode() const {
   if (encoded_.empty()) return;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
-                                        static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
+  stbi_uc* data =
+      stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
   const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
   if (data && w == width_ && h == height_) {
     pixels_.assign(data, data + bytes);
@@ -99,7 +92,7 @@ void Sprite::Decode() const {
     pixels_ = Magenta(bytes / 4);
   }
   stbi_image_free(data);
-  std::string().swap(encoded_);
+  std::vector<uint8_t>().swap(encoded_);
 }
 
 const std::vector<uint8_t>& Sprite::pixels() const {

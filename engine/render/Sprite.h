@@ -30,7 +30,7 @@ class Sprite : public Asset, private PixelSource {
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Takes a PNG file's bytes, to decode when the pixels are first needed. False (nothing changed, the
   // reason in `error`) when they are not a PNG of a usable size. `path` names the file in messages.
-  bool SetEncoded(std::string png, const std::string& path, std::string& error);
+  bool SetEncoded(std::vector<uint8_t> png, const std::string& path, std::string& error);
   bool decoded() const { return encoded_.empty(); }
   // Bumped by every SetPixels.
   uint64_t revision() const { return revision_; }
@@ -48,8 +48,8 @@ class Sprite : public Asset, private PixelSource {
   int width_ = 0;
   int height_ = 0;
   mutable std::vector<uint8_t> pixels_;
-  mutable std::string encoded_;  // the PNG until it is decoded
-  std::string path_;             // the file, for the decoding's error
+  mutable std::vector<uint8_t> encoded_;  // the PNG until it is decoded
+  std::string path_;                      // the file, for the decoding's error
   uint64_t revision_ = 0;
 };
 

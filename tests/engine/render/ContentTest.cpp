@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"
@@ -63,7 +64,7 @@ TEST_F(RenderContentTest, RendererWithAMaterialAssetFromAPrefab) {
 TEST_F(RenderContentTest, PicturesDecodeWhenTheirPixelsAreFirstWanted) {
   std::ifstream in(TIPTOE_ASSETS_DIR "/resources/zk/texture/icon12.png", std::ios::binary);
   ASSERT_TRUE(in);
-  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(png.size(), 200u);
 
   Sprite whole;
@@ -83,7 +84,7 @@ TEST_F(RenderContentTest, PicturesDecodeWhenTheirPixelsAreFirstWanted) {
   EXPECT_FALSE(Logged(LogType::Error, "icon12.png"));
 
   Sprite cut;
-  ASSERT_TRUE(cut.SetEncoded(png.substr(0, 100), "cut.png", error)) << error;
+  ASSERT_TRUE(cut.SetEncoded({png.begin(), png.begin() + 100}, "cut.png", error)) << error;
   ASSERT_EQ(cut.pixels().size(), static_cast<size_t>(cut.width()) * static_cast<size_t>(cut.height()) * 4);
   EXPECT_EQ(cut.pixels()[0], 255);
   EXPECT_EQ(cut.pixels()[1], 0);
@@ -91,7 +92,7 @@ TEST_F(RenderContentTest, PicturesDecodeWhenTheirPixelsAreFirstWanted) {
   EXPECT_TRUE(Logged(LogType::Error, "cut.png"));
 
   Sprite garbage;
-  EXPECT_FALSE(garbage.SetEncoded("not a picture", "garbage.png", error));
+  EXPECT_FALSE(garbage.SetEncoded({'n', 'o', 'p', 'e'}, "garbage.png", error));
   EXPECT_FALSE(error.empty());
 }
 
