@@ -78,6 +78,7 @@ namespace engine::gl {
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                           \
   X(PFNGLREADPIXELSPROC, ReadPixels)                             \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                   \
+  X(PFNGLFLUSHPROC, Flush)                                       \
   X(PFNGLFINISHPROC, Finish)
 
 #define TIPTOE_GL_DECLARE(type, name) extern type name;
