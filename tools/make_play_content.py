@@ -361,13 +361,13 @@ BODY = [
     ("Chest", "Hips", (0, 0.135, 0.43), ("box", (0.52, 0.26, 0.5)), 3.5, (0, 0.13, 0.18), (-15, 15, 12, 12)),
     ("Head", "Chest", (0, 0.195, 0.9), ("sphere", 0.19), 1.2, (0, 0.16, 0.69), (-30, 30, 35, 20)),
     ("ArmL", "Chest", (-0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (-0.36, 0.1, 0.65), (-60, 60, 50, 40)),
-    ("HandL", "ArmL", (-0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (-0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("HandL", "ArmL", (-0.36, 0.075, 0.1), ("sphere", 0.075), 0.8, (-0.36, 0.08, 0.18), (-30, 30, 30, 30)),
     ("ArmR", "Chest", (0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (0.36, 0.1, 0.65), (-60, 60, 50, 40)),
-    ("HandR", "ArmR", (0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("HandR", "ArmR", (0.36, 0.075, 0.1), ("sphere", 0.075), 0.8, (0.36, 0.08, 0.18), (-30, 30, 30, 30)),
     ("LegL", "Hips", (-0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (-0.13, 0.11, -0.16), (-50, 50, 35, 15)),
-    ("FootL", "LegL", (-0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (-0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+    ("FootL", "LegL", (-0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 1.0, (-0.13, 0.08, -0.78), (-20, 20, 20, 10)),
     ("LegR", "Hips", (0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (0.13, 0.11, -0.16), (-50, 50, 35, 15)),
-    ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+    ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 1.0, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
 ]
 BODY_BY_NAME = {b[0]: b for b in BODY}
 BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "skin", "FootR": "skin",
@@ -375,18 +375,22 @@ BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "ski
 
 # Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
 # above finds the handle first), MaxDistance (the part's distance from its anchor, the parent part, plus
-# slack before damping starts).
+# the slack a held part trails by in a hasty stroke, so that damping starts only when the body is stuck;
+# the head pulls the whole trunk behind it and trails farthest).
 HANDLES = [
-    ("Head", 0.3, 0.85),
-    ("HandL", 0.22, 0.7),
-    ("HandR", 0.22, 0.7),
-    ("FootL", 0.22, 0.8),
-    ("FootR", 0.22, 0.8),
+    ("Head", 0.3, 1.4),
+    ("HandL", 0.22, 0.9),
+    ("HandR", 0.22, 0.9),
+    ("FootL", 0.22, 1.0),
+    ("FootR", 0.22, 1.0),
 ]
 
-# How hard a held handle pulls its body part: a soft spring with enough damping not to overshoot, strong
-# enough to drag the whole body at a walking pace, capped so that a fast flick cannot fling it.
-HANDLE_DRIVE = {"positionSpring": 260.0, "positionDamper": 30.0, "maximumForce": 320.0}
+# How hard a held handle pulls its body part: stiff enough that the whole body follows a calm stroke within
+# a hand's breadth (tools/feel_table.py prints the lag), damped not to overshoot, and capped so that a
+# hasty flick drags him after it instead of flinging him. The hands and feet weigh what a hand and
+# forearm or a foot and shin do, so that the drive pulls them as firmly as the head (the drive's pull is
+# reckoned on the part's own mass).
+HANDLE_DRIVE = {"positionSpring": 1500.0, "positionDamper": 40.0, "maximumForce": 800.0}
 BODY_FRICTION = 0.25
 BODY_DRAG = 0.6
 BODY_ANGULAR_DRAG = 3.0
@@ -550,7 +554,7 @@ NONE = 0
 
 
 def cat():
-    o = prop_root("Cat", "Cat", 0.32, BIOLOGY,
+    o = prop_root("Cat", "Cat", 0.45, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.32, 0.3, 0.55]}],
                   [shape("Body", "Capsule", "cat", (0, 0.14, 0), (0.28, 0.25, 0.28), (90, 0, 0)),
                    shape("Head", "Sphere", "cat", (0, 0.26, 0.26), (0.22, 0.2, 0.2)),
@@ -565,7 +569,7 @@ def cat():
 
 def cactus():
     return set_fields(prop_root(
-        "XianRenZhang", "XianRenZhang", 0.12, NOBIOLOGY,
+        "XianRenZhang", "XianRenZhang", 0.15, NOBIOLOGY,
         [{"type": "CapsuleCollider", "center": [0, 0.3, 0], "radius": 0.14, "height": 0.6}],
         [shape("Pot", "Cylinder", "pot", (0, 0.08, 0), (0.26, 0.08, 0.26)),
          shape("Stem", "Capsule", "cactus", (0, 0.34, 0), (0.18, 0.22, 0.18)),
@@ -598,7 +602,7 @@ def bottle():
     shards = [shape("Shard%d" % i, "Cube", "shard", p, (0.05, 0.02, 0.04), (0, i * 40, 0))
               for i, p in enumerate([(-0.08, -0.16, 0.02), (0.06, -0.16, 0.07), (0.02, -0.16, -0.09),
                                      (-0.04, -0.16, -0.05), (0.1, -0.16, -0.02)])]
-    o = prop_root("Bottle", "Bottle", 0.45, NOBIOLOGY,
+    o = prop_root("Bottle", "Bottle", 0.5, NOBIOLOGY,
                   [{"type": "BoxCollider", "size": [0.1, 0.34, 0.1], "friction": 0.6}],
                   [],
                   [obj("Mesh", [transform()], [
@@ -647,7 +651,7 @@ def baby():
                          {"name": "Crying", "scale": [1.3, 2.2, 2.0], "offset": [0, -0.01, 0]}],
          "blendShapeWeights": [100, 0]},
     ])
-    o = prop_root("Baby", "Baby", 0.4, BIOLOGY,
+    o = prop_root("Baby", "Baby", 0.5, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.7, 0.5, 1.0]}],
                   [shape("Crib", "Cube", "crib", (0, 0.2, 0), (0.7, 0.4, 1.0)),
                    shape("Blanket", "Cube", "quilt", (0, 0.41, -0.1), (0.4, 0.06, 0.5)),
@@ -662,7 +666,7 @@ def baby():
 
 
 def clock():
-    o = prop_root("Clock", "Clock", 0.3, NOBIOLOGY,
+    o = prop_root("Clock", "Clock", 0.45, NOBIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.16]}],
                   [shape("Case", "Cylinder", "clock", (0, 0.15, 0), (0.3, 0.07, 0.3), (90, 0, 0)),
                    shape("Dial", "Cylinder", "clock_face", (0, 0.15, 0.075), (0.24, 0.01, 0.24), (90, 0, 0)),

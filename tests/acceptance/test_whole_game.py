@@ -133,12 +133,15 @@ class WholeGameTest(unittest.TestCase):
         self.open_first_level()
         # The exit is the object with the goal test; the body part tagged "End" is what must reach it.
         exit_object = self.game.ok("find", component="End", active_only=True)[0]
+        exit_z = self.game.ok("get", object=exit_object["id"], component="Transform", field="position")[2]
         for _ in range(20):
             if self.visible("GameVictoryPanel"):
                 break
             for handle in self.handles():
-                # Slow drags keep the noise meter low.
-                self.game.ok("drag", **{"from": handle["id"], "to": exit_object["id"], "frames": 120})
+                # Slow drags keep the noise meter low: a step of at most 0.8 m towards the exit, at 0.5 m/s.
+                at = self.game.ok("get", object=handle["id"], component="Transform", field="position")
+                to = self.floor_to_screen(at[0], min(at[2] + 0.8, exit_z + 0.9))
+                self.game.ok("drag", **{"from": handle["id"], "to": list(to), "frames": 96})
             self.game.ok("step", seconds=0.5)
         self.wait_for("GameVictoryPanel", seconds=5)
         self.assertEqual(self.game.ok("prefs", op="get", key="Level02"), 1)
