@@ -15,7 +15,7 @@
 namespace play_test {
 namespace {
 
-constexpr int kLevels = 3;
+constexpr int kLevels = 30;
 
 // Each case starts the game afresh: a replay depends on what the physics world went through before it.
 class LevelsTest : public LevelReplayTest, public ::testing::WithParamInterface<int> {
@@ -79,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelsTest, ::testing::Range(1, kLevels + 1
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PuzzleTest);
 INSTANTIATE_TEST_SUITE_P(FromLevel4, PuzzleTest, ::testing::Range(4, kLevels + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
