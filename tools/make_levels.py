@@ -88,13 +88,13 @@ def kinds():
                   [("Cloth", "Cube", "rug", (0, 0.01, 0), (1.6, 0.02, 1.2))])
     out["wall"] = ((1.0, WALL_HEIGHT, WALL_THICKNESS), [box((0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))],
                    [("Block", "Cube", "wall", (0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))])
-    # A doorway one metre wide: two posts on either side of the opening, a lintel the body passes under.
-    post = (0.12, WALL_HEIGHT, 0.18)
+    # A doorway one metre wide: a post on either side of the opening, a little higher than the walls so
+    # that the camera above shows where the way through is.
+    post = (0.12, WALL_HEIGHT + 0.1, 0.18)
     out["doorway"] = ((1.0, WALL_HEIGHT, 0.18),
-                      [box((-0.56, WALL_HEIGHT / 2, 0), post), box((0.56, WALL_HEIGHT / 2, 0), post)],
-                      [("PostL", "Cube", "door_frame", (-0.56, WALL_HEIGHT / 2, 0), post),
-                       ("PostR", "Cube", "door_frame", (0.56, WALL_HEIGHT / 2, 0), post),
-                       ("Lintel", "Cube", "door_frame", (0, WALL_HEIGHT + 0.04, 0), (1.24, 0.08, 0.18))])
+                      [box((-0.56, post[1] / 2, 0), post), box((0.56, post[1] / 2, 0), post)],
+                      [("PostL", "Cube", "door_frame", (-0.56, post[1] / 2, 0), post),
+                       ("PostR", "Cube", "door_frame", (0.56, post[1] / 2, 0), post)])
     return out
 
 

@@ -8,7 +8,8 @@
 // under 0.9 is kept. The losing strokes are a hasty flick of the head ("lose": "noise") or slow
 // strokes of the head and hands into a floor point ("lose": [x, z], the water). The straight strokes are
 // the same rounds along a straight line to the exit, as a player who ignores the room would play; from
-// level 4 on they must not win. Every winning recording is replayed from a fresh start before it is written.
+// level 4 on they must not win. Every winning recording is replayed from a fresh start before it is
+// written; a level that fails any of this keeps the solution file it had.
 //
 //   TIPTOE_RECORD_LEVELS="4 7"   only these levels (all levels when unset)
 #include <gtest/gtest.h>
@@ -249,7 +250,7 @@ class RecordSolutions : public LevelReplayTest {
     }
     Enter(level);
     const ReplayResult lost = Replay(lose);
-    EXPECT_TRUE(lost.lost) << "level " << level << ": the losing strokes do not lose";
+    ASSERT_TRUE(lost.lost) << "level " << level << ": the losing strokes do not lose";
 
     Json solution = {{"win", best.steps},
                      {"peak", std::round(best.result.peak * 1000) / 1000},
@@ -263,7 +264,7 @@ class RecordSolutions : public LevelReplayTest {
       Recording straight = Follow(level, straight_line, 1, best_pace, rounds + 2, false);
       const char* outcome = straight.result.won ? "WON" : straight.result.lost ? "lost" : "did not arrive";
       std::printf("  level %d straight: %s, peak %.2f\n", level, outcome, straight.result.peak);
-      EXPECT_FALSE(straight.result.won) << "level " << level << ": going straight wins";
+      ASSERT_FALSE(straight.result.won) << "level " << level << ": going straight wins";
       solution["straight"] = straight.steps;
       solution["straight_outcome"] = outcome;
     }

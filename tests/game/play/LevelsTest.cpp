@@ -5,6 +5,7 @@
 // the water, or the room's walls and furniture keep him from the door).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/scene/Transform.h"
@@ -15,8 +16,6 @@
 namespace play_test {
 namespace {
 
-constexpr int kLevels = 30;
-
 // Each case starts the game afresh: a replay depends on what the physics world went through before it.
 class LevelsTest : public LevelReplayTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -26,8 +25,12 @@ class LevelsTest : public LevelReplayTest, public ::testing::WithParamInterface<
   }
 };
 
-TEST(LevelListTest, TheLevelListHoldsEveryLevelThatHasASolution) {
-  EXPECT_EQ(LevelCount(), kLevels);
+TEST(LevelListTest, EveryLevelOfTheListHasASolutionAndEverySolutionALevel) {
+  int solutions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::Assets::Root() / "levels"))
+    solutions += entry.path().filename().string().ends_with(".solution.json");
+  EXPECT_EQ(solutions, LevelCount());
+  EXPECT_GE(LevelCount(), 30);
 }
 
 TEST_P(LevelsTest, LoadsAndIsWonByItsSolution) {
@@ -75,11 +78,11 @@ TEST_P(PuzzleTest, IsNotWonByGoingStraightForTheExit) {
   EXPECT_FALSE(straight.won) << "going straight for the exit wins";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelsTest, ::testing::Range(1, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelsTest, ::testing::Range(1, LevelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
-INSTANTIATE_TEST_SUITE_P(FromLevel4, PuzzleTest, ::testing::Range(4, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(FromLevel4, PuzzleTest, ::testing::Range(4, LevelCount() + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
