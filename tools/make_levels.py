@@ -38,8 +38,8 @@ SOURCES = os.path.join(ROOT, "levels")
 FURNITURE = PLAY + "/furniture"
 GAME_SCENE = "scenes/Game.json"
 
-WALL_HEIGHT = 0.6
-WALL_THICKNESS = 0.12
+WALL_HEIGHT = 0.9  # higher than a pulled limb climbs
+WALL_THICKNESS = 0.2  # thick enough that a hard pull cannot press a limb through
 FRICTION = 0.2  # the body slides along furniture rather than sticking to it
 
 # ---------------------------------------------------------------------------------------------------------
@@ -90,8 +90,8 @@ def kinds():
                    [("Block", "Cube", "wall", (0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))])
     # A doorway one metre wide: a post on either side of the opening, a little higher than the walls so
     # that the camera above shows where the way through is.
-    post = (0.12, WALL_HEIGHT + 0.1, 0.18)
-    out["doorway"] = ((1.0, WALL_HEIGHT, 0.18),
+    post = (0.12, WALL_HEIGHT + 0.1, 0.24)
+    out["doorway"] = ((1.0, WALL_HEIGHT, 0.24),
                       [box((-0.56, post[1] / 2, 0), post), box((0.56, post[1] / 2, 0), post)],
                       [("PostL", "Cube", "door_frame", (-0.56, post[1] / 2, 0), post),
                        ("PostR", "Cube", "door_frame", (0.56, post[1] / 2, 0), post)])

@@ -22,84 +22,18 @@ they are there for the pointer only.
 
 import argparse
 import json
-import math
 import os
-import struct
 import sys
-import wave
 
 from content_files import write_or_check
+from synth import PEAK, mix_into, noise_burst, normalise, silence, sweep, wav_bytes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 PLAY = "prefabs/play"
 
 # ---------------------------------------------------------------------------------------------------------
-# Sounds (22050 Hz mono, 16-bit), synthesised like tools/make_sounds.py's.
-
-RATE = 22050
-PEAK = 0.3
-
-
-class Noise:
-    """A small deterministic pseudo-random source (a 32-bit LCG), so every run writes the same bytes."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.state / 2147483648.0 - 1.0
-
-
-def envelope(i, n, attack, release):
-    t = i / RATE
-    total = n / RATE
-    a = min(1.0, t / attack) if attack > 0 else 1.0
-    r = min(1.0, (total - t) / release) if release > 0 else 1.0
-    return a * r * r
-
-
-def sweep(f0, f1, seconds, level=1.0, attack=0.01, release=0.1, harmonics=(1.0, 0.3, 0.1), vibrato=0.0):
-    """A tone gliding from f0 to f1 (Hz)."""
-    n = int(round(seconds * RATE))
-    out = [0.0] * n
-    phase = 0.0
-    for i in range(n):
-        k = i / max(1, n - 1)
-        f = (f0 + (f1 - f0) * k) * (1.0 + vibrato * math.sin(2 * math.pi * 6.0 * i / RATE))
-        phase += 2 * math.pi * f / RATE
-        s = sum(a * math.sin((h + 1) * phase) for h, a in enumerate(harmonics))
-        out[i] = s * level * envelope(i, n, attack, release)
-    return out
-
-
-def noise_burst(seconds, seed, level=1.0, attack=0.002, release=0.2, smooth=0.0):
-    """Noise under an envelope; `smooth` (0..1) low-passes it (a splash or a rustle rather than a crack)."""
-    n = int(round(seconds * RATE))
-    source = Noise(seed)
-    out = [0.0] * n
-    last = 0.0
-    for i in range(n):
-        last = last * smooth + source.next() * (1.0 - smooth)
-        out[i] = last * level * envelope(i, n, attack, release)
-    return out
-
-
-def silence(seconds):
-    return [0.0] * int(round(seconds * RATE))
-
-
-def mix_into(track, start_seconds, sound):
-    start = int(round(start_seconds * RATE))
-    for i, s in enumerate(sound):
-        if start + i < len(track):
-            track[start + i] += s
-
-
-def normalise(samples, peak=PEAK):
-    top = max(1e-9, max(abs(s) for s in samples))
-    return [s * peak / top for s in samples]
+# Sounds (tools/synth.py, as for tools/make_sounds.py).
 
 
 def meow():
@@ -155,19 +89,6 @@ SOUNDS = [
     ("rustle", rustle),
     ("grumble", grumble),
 ]
-
-
-def wav_bytes(samples):
-    import io
-
-    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -374,15 +295,16 @@ BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "ski
                  "LegL": "pajama_dark", "LegR": "pajama_dark"}
 
 # Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
-# above finds the handle first), MaxDistance (the part's distance from its anchor, the parent part, plus
-# the slack a held part trails by in a hasty stroke, so that damping starts only when the body is stuck;
-# the head pulls the whole trunk behind it and trails farthest).
+# above finds the handle first), MaxDistance (how far the handle may run from the part's anchor, the parent
+# part, before its move and its noise are damped: far enough that a flick of two metres or more fills the
+# meter before the damping cuts it, so that no stroke is too fast to be heard; a limb stuck behind
+# furniture still holds its handle back).
 HANDLES = [
-    ("Head", 0.3, 1.4),
-    ("HandL", 0.22, 0.9),
-    ("HandR", 0.22, 0.9),
-    ("FootL", 0.22, 1.0),
-    ("FootR", 0.22, 1.0),
+    ("Head", 0.3, 2.2),
+    ("HandL", 0.22, 1.9),
+    ("HandR", 0.22, 1.9),
+    ("FootL", 0.22, 1.9),
+    ("FootR", 0.22, 1.9),
 ]
 
 # How hard a held handle pulls its body part: stiff enough that the whole body follows a calm stroke within

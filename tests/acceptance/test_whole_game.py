@@ -1,21 +1,15 @@
 """A whole game as a player plays it: from the title screen to a level's win and to a loss, through taps
 and drags alone (no set or call on game state; reads only, to know when to act and what happened).
-
-This needs the UI toolkit (panels, buttons, screen positions), input, physics and the game state machine.
-Until the build has them, the test reports itself skipped (exit code 77, which CTest shows as skipped)
-and says what is missing.
 """
 
 import json
 import os
-import sys
 import tempfile
 import unittest
 
 import tiptoe_client
 from tiptoe_client import Game
 
-SKIPPED = 77
 TIMEOUT_SECONDS = 120
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
 LEVEL_COUNT = 3
@@ -24,21 +18,6 @@ LEVEL_COUNT = 3
 def solution(level):
     with open(os.path.join(LEVELS, "level%02d.solution.json" % level), encoding="utf-8") as f:
         return json.load(f)
-
-
-def missing_parts(game):
-    missing = []
-    if not game.request("screen")["ok"]:
-        missing.append("a renderer (screen, screen_position)")
-    if not game.request("pointer", action="up", x=0, y=0)["ok"]:
-        missing.append("input injection")
-    for component in ("GameMgr", "UIMgr", "Rigidbody", "Drag"):
-        response = game.request("find", component=component)
-        if not response["ok"]:
-            missing.append("the class " + component)
-    if not missing and not game.request("get", component="UIMgr", field="LevelPanel.levelLoopList")["ok"]:
-        missing.append("the level list's grid")
-    return missing
 
 
 class WholeGameTest(unittest.TestCase):
@@ -180,21 +159,5 @@ class WholeGameTest(unittest.TestCase):
         self.assertIsNone(self.game.ok("prefs", op="get", key="Level02"))
 
 
-def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else None
-    if not binary:
-        sys.exit("usage: test_whole_game.py path/to/tiptoe")
-    with tempfile.TemporaryDirectory() as folder:
-        game = Game(binary, folder)
-        try:
-            missing = missing_parts(game)
-        finally:
-            game.close()
-    if missing:
-        print("skipped: the whole game needs " + ", ".join(missing))
-        sys.exit(SKIPPED)
-    tiptoe_client.main()
-
-
 if __name__ == "__main__":
-    main()
+    tiptoe_client.main()

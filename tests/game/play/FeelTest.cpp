@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Vibration.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/play/PlaySupport.h"
 #include "play/Drag.h"
+#include "ui/MeterTint.h"
+#include "ui/UIMgr.h"
 
 namespace play_test {
 namespace {
@@ -26,6 +29,7 @@ constexpr float kStroke = 2.5f;  // m over the floor
 constexpr float kCalm = 0.5f;    // m/s
 constexpr float kBrisk = 1.5f;
 constexpr float kHasty = 4.0f;
+constexpr float kFlick = 20.0f;     // the whole stroke in an eighth of a second
 constexpr float kBumpBack = 0.3f;   // how far he is pulled back from the prop between two bumps
 constexpr float kBumpShort = 0.1f;  // the pointer stops this far short of the prop's middle
 constexpr float kJump = 0.15f;      // the least rise in one frame that reads as a jump
@@ -38,6 +42,7 @@ struct Seen {
   float lag = -1;               // m between the body part and the pointer's floor point at its end
   float lost_after = -1;        // s from the first press to the loss
   float after_rest = -1;        // the meter after the pointer was held still
+  int vibrations = 0;           // started from the press on
 };
 
 struct Row {
@@ -100,10 +105,12 @@ class FeelTest : public PlayTest {
     seen_ = Seen();
     frames_ = 0;
     EnterLevel(kLevel);
+    const int vibrations = engine::Vibration::Count();
     Drag& head = Handle("Head");
     if (row.bumps == 0) {
       const Vector3 at = head.transform().position();
       Stroke(head, at + Vector3(0, 0, kStroke), row.speed, row.rest, true);
+      seen_.vibrations = engine::Vibration::Count() - vibrations;
       return seen_;
     }
     const engine::Transform& cat = Find("Cat").transform();
@@ -137,10 +144,17 @@ TEST_F(FeelTest, StrokesOfTheHeadAcrossLevelTwo) {
          EXPECT_GT(s.peak, 0.3f);
          EXPECT_LT(s.peak, 0.99f);
          EXPECT_LT(s.lost_after, 0);
+         EXPECT_EQ(s.vibrations, s.peak >= 0.5f ? 1 : 0) << "the phone buzzes once as the meter passes half";
        }},
       {"hasty", kHasty, 0, 0,
        [](const Seen& s) {
          EXPECT_GE(s.lost_after, 0) << "a hasty stroke did not lose, peak " << s.peak;
+         EXPECT_LE(s.lost_after, 1.5f);
+       }},
+      // A flick runs the handle far ahead of him: its leash must not cut the noise before the meter is full.
+      {"a flick", kFlick, 0, 0,
+       [](const Seen& s) {
+         EXPECT_GE(s.lost_after, 0) << "a flick did not lose, peak " << s.peak;
          EXPECT_LE(s.lost_after, 1.5f);
        }},
       {"brisk, then the pointer held still", kBrisk, 0, 3.0f,
@@ -164,6 +178,43 @@ TEST_F(FeelTest, StrokesOfTheHeadAcrossLevelTwo) {
     SCOPED_TRACE(row.what);
     row.expect(Play(row));
   }
+}
+
+// The meter's fill is calm green when empty, amber at the half mark where the phone buzzes, and alarm red
+// as it fills, blending in between.
+TEST_F(FeelTest, TheMeterFillRunsFromCalmToAlarmAsItFills) {
+  EnterLevel(kLevel);
+  engine::Slider& meter = *UIMgr::Instance().GamePanel->m_Slider;
+  ASSERT_NE(meter.fillRect.get(), nullptr);
+  const MeterTint* tint = meter.fillRect->gameObject().GetComponent<MeterTint>();
+  ASSERT_NE(tint, nullptr);
+  ASSERT_EQ(tint->colors.size(), 3u);
+  const engine::Color calm = tint->colors[0], half = tint->colors[1], alarm = tint->colors[2];
+  EXPECT_GT(calm.g, calm.r);
+  EXPECT_GT(alarm.r, alarm.g);
+  const engine::Color between = {(calm.r + half.r) / 2, (calm.g + half.g) / 2, (calm.b + half.b) / 2, 1};
+  const struct {
+    float value;
+    engine::Color shown;
+  } cases[] = {{0, calm}, {0.25f, between}, {0.5f, half}, {0.98f, tint->ColorAt(0.98f)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    meter.set_value(c.value);
+    game().dragDis = 0;
+    Frame();
+    // The frame's fall has taken a little off the value; the colour follows what the meter shows.
+    const engine::Color shown = meter.fillRect->gameObject().GetComponent<engine::Image>()->color;
+    const engine::Color expected = tint->ColorAt(meter.normalizedValue());
+    EXPECT_NEAR(shown.r, expected.r, 1e-5f);
+    EXPECT_NEAR(shown.g, expected.g, 1e-5f);
+    EXPECT_NEAR(shown.b, expected.b, 1e-5f);
+    EXPECT_NEAR(shown.r, c.shown.r, 0.03f);
+    EXPECT_NEAR(shown.g, c.shown.g, 0.03f);
+    EXPECT_NEAR(shown.b, c.shown.b, 0.03f);
+  }
+  EXPECT_EQ(tint->ColorAt(-1), calm);
+  EXPECT_EQ(tint->ColorAt(2), alarm);
+  EXPECT_EQ(tint->ColorAt(1), alarm);
 }
 
 }  // namespace

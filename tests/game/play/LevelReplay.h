@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "game/play/PlaySupport.h"
 
 namespace play_test {
