@@ -3,6 +3,7 @@
 // each one's centre reaches it. And the back key from each screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Toggle.h"
 #include "game/play/PlaySupport.h"
 #include "sdk/MiniGameBase.h"
@@ -122,6 +124,19 @@ class ScreensTest : public PlayTest {
   static Rect RectOf(engine::Component& c) {
     return engine::RectLayout::ScreenRect(static_cast<engine::RectTransform&>(c.transform()));
   }
+  // The part of a control that shows: its rectangle cut by every mask above it (a scrolled list's tiles
+  // beyond the view are hidden, not overlapping what lies there).
+  static Rect ShownRectOf(engine::Component& c) {
+    Rect r = RectOf(c);
+    for (engine::Transform* t = c.transform().parent(); t; t = t->parent()) {
+      if (!t->gameObject().GetComponent<engine::RectMask2D>()) continue;
+      const Rect m = engine::RectLayout::ScreenRect(static_cast<engine::RectTransform&>(*t));
+      const float x0 = std::max(r.x, m.x), y0 = std::max(r.y, m.y);
+      const float x1 = std::min(r.x + r.width, m.x + m.width), y1 = std::min(r.y + r.height, m.y + m.height);
+      r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    return r;
+  }
   static std::string Name(const engine::Component& c) {
     return c.transform().parent() ? c.transform().parent()->gameObject().name() + "/" + c.gameObject().name()
                                   : c.gameObject().name();
@@ -149,12 +164,13 @@ TEST_F(ScreensTest, ControlsLieOnTheScreenClearOfEachOtherAndOfTheBanner) {
       const std::vector<engine::Selectable*> controls = Controls();
       EXPECT_FALSE(controls.empty());
       for (size_t i = 0; i < controls.size(); ++i) {
-        const Rect r = RectOf(*controls[i]);
+        const Rect r = ShownRectOf(*controls[i]);
+        if (r.width <= 0 || r.height <= 0) continue;  // scrolled out of view
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
             << Name(*controls[i]) << " leaves the screen";
         EXPECT_FALSE(Overlap(r, banner)) << Name(*controls[i]) << " lies under the banner";
         for (size_t j = 0; j < i; ++j)
-          EXPECT_FALSE(Overlap(r, RectOf(*controls[j])))
+          EXPECT_FALSE(Overlap(r, ShownRectOf(*controls[j])))
               << Name(*controls[i]) << " on " << Name(*controls[j]);
       }
     }

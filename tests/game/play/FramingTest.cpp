@@ -77,8 +77,11 @@ TEST_F(FramingTest, FollowsAResizeAndKeepsPressesOnTheFloor) {
     EXPECT_EQ(Outside(), "");
     const engine::Camera& camera = *engine::Camera::main();
     float left = 1, right = 0;
-    for (const char* wall : {"WallLeft", "WallRight"}) {
-      const float x = camera.WorldToViewportPoint(Find(wall).transform().position()).x;
+    const engine::Transform& room = Find("Room").transform();
+    for (size_t i = 0; i < room.childCount(); ++i) {
+      const engine::Transform& piece = *room.GetChild(i);
+      if (!piece.gameObject().name().starts_with("Wall")) continue;
+      const float x = camera.WorldToViewportPoint(piece.position()).x;
       left = std::min(left, x);
       right = std::max(right, x);
     }
