@@ -7,6 +7,7 @@
 
 #include "engine/assets/DataAssetLoader.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -142,10 +143,14 @@ Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string&
   if (!in) throw ContentError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
+  return ParseContent(text.str(), path);
+}
+
+Json Assets::ParseContent(std::string_view text, const std::string& path) {
   try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON: " + e.what());
+    return ParseJson(text);
+  } catch (const ReadError& e) {
+    throw ContentError(path + ": " + e.what());
   }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -53,6 +54,8 @@ class Assets {
 
   // Reads and parses a JSON file of the content folder. Throws ContentError naming the file.
   static Json ReadJson(const std::filesystem::path& full_path, const std::string& path);
+  // Parses the text of a content file shown as `path`. Throws ContentError naming it.
+  static Json ParseContent(std::string_view text, const std::string& path);
 };
 
 // The game's resources by path without extension, under the content folder's resources/.

@@ -176,7 +176,7 @@ TEST_F(DesktopHostTest, SettingsComeFromTheDataFolderElseTheShippedFile) {
   const std::pair<std::string, std::string> malformed[] = {
       {R"({"platform": "oppo", "age": "16"})", "/age: expected an integer"},
       {R"({"platfrom": "oppo"})", "/platfrom: DesktopHostSettings has no field"},
-      {R"({"platform": )", "not valid JSON"},
+      {R"({"platform": )", "not JSON"},
   };
   for (const auto& [text, expected] : malformed) {
     WriteBytes(folder_.path() / "desktop_host.json", text);
