@@ -29,7 +29,10 @@ void Codec<LabelInt>::Read(LabelInt& v, const Json& j, ReadContext& ctx) {
   Json parsed;
   const Json* number = &j;
   if (j.is_string()) {
-    parsed = Json::parse(j.get<std::string>(), nullptr, false);
+    try {
+      parsed = ParseJson(j.get<std::string>(), ctx);
+    } catch (const ReadError&) {
+    }
     if (!parsed.is_number()) ctx.Fail("expected an integer, got the text " + j.dump());
     number = &parsed;
   }
