@@ -5,7 +5,7 @@
 #include <ctime>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/JsonText.h"
 #include "sdk/ZkCommonResponse.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/DataAssetLoader.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Codec.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuResources.h"

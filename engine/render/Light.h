@@ -6,8 +6,9 @@
 // The ambient light is RenderSettings::ambientLight (also settable as "RenderSettings.ambientLight").
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -6,14 +6,14 @@
 #include <limits>
 #include <memory>
 
-#include "app/App.h"
 #include "app/automation/AutomationHost.h"
+#include "core/GameContent.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UserData.h"
 #include "engine/render/RenderSystem.h"
@@ -46,7 +46,7 @@ std::unique_ptr<tiptoe::automation::Driver> Start() {
     return hit ? hit->collider : nullptr;
   });
   if (!ApplyBuildStore()) std::abort();
-  tiptoe::CheckContent();
+  GameContent::Check();
   engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
   auto driver = std::make_unique<tiptoe::automation::Driver>(
       tiptoe::automation::Driver::Settings{.frame_dt = engine::Time::kFixedFrameDelta, .headless = true},
