@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, value] : table.values) {
     try {
       loader.gGN(name, 3);
-    } catch (
-        const std::invalid_argument&) {  // a setting that is not a decimal integer: the caller's to handle
-    } catch (const std::out_of_range&) {
+    } catch (const std::logic_error&) {
+      // A setting that is not a decimal integer, or does not fit an int: the caller's to handle.
     }
   }
   loader.gGB("showBox");
