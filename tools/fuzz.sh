@@ -4,9 +4,12 @@
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]      # targets: content label driver host (default: all)
 #
+# $TIPTOE_FUZZ_BUILD names another build folder (a Debug sanitizer build configured with TIPTOE_FUZZ=ON
+# serves both CTest and fuzzing).
+#
 # Each target starts from the committed corpus and reproducers (tests/fuzz/corpus/<target>,
-# tests/fuzz/reproducers/<target>); what it learns goes to build-fuzz/corpus/<target>, and every input that
-# crashes, leaks or trips a sanitizer to build-fuzz/findings/<target>/. Copy a finding into
+# tests/fuzz/reproducers/<target>); what it learns goes to <build>/corpus/<target>, and every input that
+# crashes, leaks or trips a sanitizer to <build>/findings/<target>/. Copy a finding into
 # tests/fuzz/reproducers/<target>/ once it is fixed: CTest replays it from then on in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,22 +19,24 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(content label driver host)
 jobs=${TIPTOE_FUZZ_JOBS:-2}
 
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIPTOE_FUZZ=ON >&2
+build=${TIPTOE_FUZZ_BUILD:-build-fuzz}
+
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIPTOE_FUZZ=ON >&2
 fi
-cmake --build build-fuzz -j "${TIPTOE_BUILD_JOBS:-4}" --target "${targets[@]/#/fuzz_}" >&2
+cmake --build "$build" -j "${TIPTOE_BUILD_JOBS:-4}" --target "${targets[@]/#/fuzz_}" >&2
 
 run() {
   local target=$1
-  local corpus=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
+  local corpus=$build/corpus/$target findings=$build/findings/$target
   mkdir -p "$corpus" "$findings"
   # Crashes and leaks are what we look for; a slow input is only reported.
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "build-fuzz/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" "tests/fuzz/reproducers/$target" \
+    "$build/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" "tests/fuzz/reproducers/$target" \
     -max_total_time="$seconds" -max_len=16384 -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
-    -artifact_prefix="$findings/" >"build-fuzz/fuzz_$target.log" 2>&1 || true
+    -artifact_prefix="$findings/" >"$build/fuzz_$target.log" 2>&1 || true
   local runs
-  runs=$(grep -m1 'stat::number_of_executed_units' "build-fuzz/fuzz_$target.log" | awk '{print $2}')
+  runs=$(grep -m1 'stat::number_of_executed_units' "$build/fuzz_$target.log" | awk '{print $2}')
   echo "$target: ${runs:-?} executions in ${seconds} s, $(find "$findings" -type f | wc -l) findings ($findings)"
 }
 
