@@ -1,9 +1,9 @@
 #include "engine/assets/Assets.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/DataAssetLoader.h"
 #include "engine/base/Log.h"
@@ -29,8 +29,11 @@ struct State {
 State& S() {
   static State* state = [] {
     auto* s = new State();
-    const char* env = std::getenv("TIPTOE_ASSETS");
-    s->root = env && *env ? std::filesystem::path(env) : std::filesystem::path(TIPTOE_ASSETS_DIR);
+#ifndef __ANDROID__
+    char* base = SDL_GetBasePath();
+    s->root = Assets::FindRoot(std::getenv("TIPTOE_ASSETS"), base ? std::filesystem::path(base) : "");
+    SDL_free(base);
+#endif
     return s;
   }();
   return *state;
@@ -89,7 +92,7 @@ Object* Assets::Load(const std::string& path, const TypeInfo& type) {
   const LoaderEntry* entry = FindLoader(type, extension);
   if (!entry)
     throw ContentError(key + ": no way to load a " + type.name + " from a \"" + extension + "\" file");
-  if (!std::filesystem::is_regular_file(full)) throw ContentError(key + ": no such file");
+  if (!Exists(full)) throw ContentError(key + ": no such file");
 
   s.loading.push_back(key);
   std::unique_ptr<Object> asset;
@@ -139,11 +142,7 @@ std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
 }
 
 Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {
-  std::ifstream in(full_path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseContent(text.str(), path);
+  return ParseContent(ReadText(full_path, path), path);
 }
 
 Json Assets::ParseContent(std::string_view text, const std::string& path) {
@@ -158,7 +157,7 @@ Object* Resources::Load(const std::string& path, const TypeInfo& type) {
   try {
     for (const std::string& ext : Assets::ExtensionsFor(type)) {
       const std::string candidate = "resources/" + path + ext;
-      if (std::filesystem::is_regular_file(Assets::Root() / candidate)) return Assets::Load(candidate, type);
+      if (Assets::Exists(Assets::Root() / candidate)) return Assets::Load(candidate, type);
     }
   } catch (const ContentError& e) {
     Debug::LogError(e.what());

@@ -1,6 +1,3 @@
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentContext.h"
 #include "engine/assets/DataAssetLoader.h"
@@ -22,12 +19,8 @@ std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std:
 
 std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
                                  const TypeInfo&) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
   auto asset = std::make_unique<TextAsset>();
-  asset->text = text.str();
+  asset->text = Assets::ReadText(full, path);
   return asset;
 }
 

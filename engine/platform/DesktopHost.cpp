@@ -64,7 +64,7 @@ DesktopHostSettings DesktopHostSettings::Load() {
   if (!folder.empty() && std::filesystem::exists(folder / kFileName, ec)) {
     ReadSettingsFile(folder / kFileName, (folder / kFileName).string(), &settings, StaticType());
   } else if (const std::string shipped = std::string("config/") + kFileName;
-             std::filesystem::exists(Assets::Root() / shipped, ec)) {
+             Assets::Exists(Assets::Root() / shipped)) {
     ReadSettingsFile(Assets::Root() / shipped, shipped, &settings, StaticType());
   }
   return settings;

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <limits>
+
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
@@ -19,8 +21,13 @@ namespace engine {
 namespace {
 
 std::unique_ptr<Object> LoadPng(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
+  const std::vector<uint8_t> bytes = Assets::ReadBytes(full, path);
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Debug::LogError(path + ": too large for a PNG; showing a magenta placeholder");
+    return Sprite::MakePlaceholder();
+  }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(full.string().c_str(), &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     Debug::LogError(path + ": not a readable PNG (" + stbi_failure_reason() +
                     "); showing a magenta placeholder");
