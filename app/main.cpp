@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/platform/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
   tiptoe::Options options;
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
     std::cout << tiptoe::VersionText() << "\n";
     return 0;
   }
-  return tiptoe::RunApp(options);
+  const int code = tiptoe::RunApp(options);
+  // The progress store is checkpointed and closed however the game ended (window, quit button, driver).
+  engine::PlayerPrefs::Close();
+  return code;
 }

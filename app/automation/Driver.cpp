@@ -1,7 +1,5 @@
 #include "app/automation/Driver.h"
 
-#include "engine/reflect/JsonDepth.h"
-
 #include <cmath>
 
 #include "app/automation/Addressing.h"
@@ -12,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HostMessages.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -39,16 +38,6 @@ std::string Line(const Json& response) {
   return "{\"id\":" + Dump(response.at("id")) + ",\"ok\":" + (ok ? "true" : "false") +
          (ok ? ",\"result\":" + Dump(response.at("result")) : ",\"error\":" + Dump(response.at("error"))) +
          "}";
-}
-
-std::string ParseMessage(const std::exception& e) {
-  // "[json.exception.parse_error.101] parse error at …": the bracketed tag means nothing to a client.
-  std::string text = e.what();
-  if (!text.empty() && text[0] == '[') {
-    const size_t close = text.find("] ");
-    if (close != std::string::npos) text = text.substr(close + 2);
-  }
-  return text;
 }
 
 }  // namespace
@@ -93,14 +82,11 @@ const std::vector<std::pair<const char*, Driver::Command>>& Driver::Commands() {
 }
 
 std::string Driver::HandleLine(std::string_view line) {
-  if (engine::JsonNestingDepth(line, kMaxNesting) > kMaxNesting) {
-    return Line(Error(nullptr, "not JSON: nested deeper than " + std::to_string(kMaxNesting) + " levels"));
-  }
   Json request;
   try {
-    request = Json::parse(line);
-  } catch (const Json::parse_error& e) {
-    return Line(Error(nullptr, "not JSON: " + ParseMessage(e)));
+    request = engine::ParseJson(line, kMaxNesting);
+  } catch (const engine::ReadError& e) {
+    return Line(Error(nullptr, e.what()));
   }
   return Line(Handle(request));
 }

@@ -7,6 +7,7 @@
 
 #include "engine/assets/DataAssetLoader.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -141,11 +142,14 @@ std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
 }
 
 Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {
-  const std::string text = ReadText(full_path, path);
+  return ParseContent(ReadText(full_path, path), path);
+}
+
+Json Assets::ParseContent(std::string_view text, const std::string& path) {
   try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON: " + e.what());
+    return ParseJson(text);
+  } catch (const ReadError& e) {
+    throw ContentError(path + ": " + e.what());
   }
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -72,6 +73,8 @@ class Assets {
   static std::vector<uint8_t> ReadBytes(const std::filesystem::path& full_path, const std::string& path);
   // Reads and parses a JSON file of the content folder. Throws ContentError naming the file.
   static Json ReadJson(const std::filesystem::path& full_path, const std::string& path);
+  // Parses the text of a content file shown as `path`. Throws ContentError naming it.
+  static Json ParseContent(std::string_view text, const std::string& path);
 };
 
 // The game's resources by path without extension, under the content folder's resources/.

@@ -7,10 +7,26 @@ namespace engine {
 
 namespace {
 
-// {"type": "LevelData", "name": "Level01", …fields}
 std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& full, const std::string& path,
                                       const TypeInfo& wanted) {
-  const Json json = Assets::ReadJson(full, path);
+  return DataAssetFromJson(Assets::ReadJson(full, path), path, wanted);
+}
+
+std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std::string& path,
+                                   const TypeInfo&) {
+  return Prefab::FromJson(Assets::ReadJson(full, path), path);
+}
+
+std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
+                                 const TypeInfo&) {
+  auto asset = std::make_unique<TextAsset>();
+  asset->text = Assets::ReadText(full, path);
+  return asset;
+}
+
+}  // namespace
+
+std::unique_ptr<Object> DataAssetFromJson(const Json& json, const std::string& path, const TypeInfo& wanted) {
   try {
     ContentContext ctx(false);
     if (!json.is_object()) ctx.Fail("expected a data asset object");
@@ -40,20 +56,6 @@ std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& full, const s
     throw ContentError(path + ": " + e.Describe());
   }
 }
-
-std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std::string& path,
-                                   const TypeInfo&) {
-  return Prefab::FromJson(Assets::ReadJson(full, path), path);
-}
-
-std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
-                                 const TypeInfo&) {
-  auto asset = std::make_unique<TextAsset>();
-  asset->text = Assets::ReadText(full, path);
-  return asset;
-}
-
-}  // namespace
 
 void RegisterBuiltInLoaders() {
   static const bool registered = [] {

@@ -215,7 +215,7 @@ TEST_F(DesktopHostTest, SettingsComeFromTheDataFolderElseTheShippedFile) {
   const std::pair<std::string, std::string> malformed[] = {
       {R"({"platform": "oppo", "age": "16"})", "/age: expected an integer"},
       {R"({"platfrom": "oppo"})", "/platfrom: DesktopHostSettings has no field"},
-      {R"({"platform": )", "not valid JSON"},
+      {R"({"platform": )", "not JSON"},
       {R"({"interstitialCap": {"minInterval": -45}})", "/interstitialCap/minInterval: expected seconds"},
   };
   for (const auto& [text, expected] : malformed) {
