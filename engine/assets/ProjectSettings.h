@@ -39,6 +39,10 @@ class ProjectSettings {
   // "" for an unnamed layer.
   std::string LayerToName(int layer) const;
   bool LayersCollide(int a, int b) const;
+  // The layers that collide with `layer`, bit per layer; 0 for a layer out of range.
+  uint32_t CollisionRow(int layer) const {
+    return layer >= 0 && layer < kLayerCount ? collides_[static_cast<size_t>(layer)] : 0;
+  }
 
   std::vector<std::string> tags;
   std::map<int, std::string> layers;

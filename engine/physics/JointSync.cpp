@@ -144,7 +144,11 @@ bool Moving(const btRigidBody& r) {
 void PhysicsWorld::SyncJoints(float dt) {
   for (ConfigurableJoint* joint : joints_) {
     JointRecord& r = *joint->record_;
-    BodyActor* a = BodyOn(joint->gameObject());
+    if (r.on_version != bodies_version_) {
+      r.on = BodyOn(joint->gameObject());
+      r.on_version = bodies_version_;
+    }
+    BodyActor* a = r.on;
     if (!a && !r.warned) {
       Debug::LogError("ConfigurableJoint on \"" + joint->gameObject().name() +
                       "\": the object has no Rigidbody, so the joint holds nothing");

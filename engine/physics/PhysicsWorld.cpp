@@ -87,6 +87,11 @@ int Depth(const Transform& t) {
   return depth;
 }
 
+// Has the transform moved since the physics last wrote or read its pose?
+bool MovedSinceSeen(const BodyActor& body) {
+  return !body.seen || body.body->transform().MovedSince(body.seen_at);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -176,10 +181,12 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   rigid->setLinearVelocity(ToBt(body.pending_velocity_));
   rigid->setAngularVelocity(ToBt(body.pending_angular_velocity_));
   actor->seen = pose;
+  actor->seen_at = Transform::changeCount();
   actor->previous = actor->last = pose;
   actor->inertia = Vector3(0.1f);  // until colliders say otherwise: a ball of about a metre
   body.actor_ = actor.get();
   body_on_[&object] = actor.get();
+  ++bodies_version_;
   SyncBodySettings(*actor, 0);
   AddToWorld(*actor);
   bodies_.push_back(std::move(actor));
@@ -202,6 +209,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     DropLoose(*rider);
   RemoveFromWorld(*actor);
   body_on_.erase(&body.gameObject());
+  ++bodies_version_;
   body.actor_ = nullptr;
   body.pending_velocity_ = Vector3(0);
   body.pending_angular_velocity_ = Vector3(0);
@@ -212,14 +220,15 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (collider.registered_) return;
   collider.registered_ = true;
-  colliders_.push_back(&collider);
+  colliders_.emplace_back().collider = &collider;
   used_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (!collider.registered_) return;
   collider.registered_ = false;
-  std::erase(colliders_, &collider);
+  std::erase_if(colliders_,
+                [&collider](const physics::ColliderRecord& r) { return r.collider == &collider; });
   if (Actor* actor = collider.actor_) {
     if (actor->kind == Actor::Kind::Body) {
       auto* body = static_cast<BodyActor*>(actor);
@@ -310,18 +319,7 @@ BodyActor* PhysicsWorld::OwnerOf(const Collider& collider) const {
 }
 
 std::uint32_t PhysicsWorld::CollisionRow(int layer) {
-  if (layer < 0 || layer >= 32) return 0;
-  const std::uint32_t bit = 1u << layer;
-  if (!(rows_known_ & bit)) {
-    const ProjectSettings& settings = ProjectSettings::Get();
-    std::uint32_t row = 0;
-    for (int other = 0; other < 32; ++other) {
-      if (settings.LayersCollide(layer, other)) row |= 1u << other;
-    }
-    rows_[layer] = row;
-    rows_known_ |= bit;
-  }
-  return rows_[layer];
+  return ProjectSettings::Get().CollisionRow(layer);
 }
 
 // --- the step ---
@@ -383,17 +381,27 @@ void PhysicsWorld::AfterNarrowphase() {
 void PhysicsWorld::WritePoses(float alpha, bool after_step) {
   // Parents first: a child's local pose is derived from its parent's final world pose. Bodies of one depth
   // keep their registration order.
-  write_order_.clear();
-  for (const auto& body : bodies_)
-    write_order_.emplace_back(Depth(body->body->transform()), body.get());
-  std::sort(write_order_.begin(), write_order_.end(), [](const auto& x, const auto& y) {
-    return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
-  });
+  placements_.Clear();
+  if (ordered_hierarchy_ != Transform::hierarchyVersion() || ordered_bodies_ != bodies_version_) {
+    std::vector<std::pair<int, BodyActor*>> order;
+    for (const auto& body : bodies_) {
+      const Transform* parent = body->body->transform().parent();
+      body->above = parent ? placements_.Owner(*parent, *this) : nullptr;
+      order.emplace_back(Depth(body->body->transform()), body.get());
+    }
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
+    });
+    write_order_.clear();
+    for (const auto& entry : order)
+      write_order_.push_back(entry.second);
+    ordered_hierarchy_ = Transform::hierarchyVersion();
+    ordered_bodies_ = bodies_version_;
+  }
 
   // Parents first also keeps the cache true: a transform is read only once every body above it is written.
-  placements_.Clear();
   const int pass = ++write_pass_;
-  for (const auto& [depth, body] : write_order_) {
+  for (BodyActor* body : write_order_) {
     if (after_step) {
       // A sleeping body has not moved (a teleport while asleep wakes it).
       const btRigidBody* rigid = body->rigid();
@@ -405,7 +413,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     Transform& t = body->body->transform();
     // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
-    if (!after_step && !(placements_.Of(t).pose == *body->seen)) continue;
+    if (!after_step && MovedSinceSeen(*body) && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;
     if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
       drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
@@ -413,15 +421,12 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     // Nothing to do for a body that has not moved, unless a body above it was just written (which moved
     // this one along).
-    const Transform* parent = t.parent();
     bool carried = false;
-    for (const BodyActor* above = parent ? placements_.Owner(*parent, *this) : nullptr; above && !carried;) {
+    for (const BodyActor* above = body->above; above && !carried; above = above->above)
       carried = above->written_pass == pass;
-      const Transform* next = above->body->transform().parent();
-      above = next ? placements_.Owner(*next, *this) : nullptr;
-    }
     if (!carried && body->written && drawn == *body->written) continue;
 
+    const Transform* parent = t.parent();
     const physics::Placement at = parent ? placements_.Of(*parent) : physics::Placement{};
     const Quaternion undo = glm::inverse(at.pose.rotation);
     const Vector3 offset = undo * (drawn.position - at.pose.position);
@@ -433,6 +438,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
         physics::Compose(at, t.localPosition(), t.localRotation(), t.localScale());
     placements_.Set(t, placed);
     body->seen = placed.pose;
+    body->seen_at = Transform::changeCount();
     body->written = drawn;
     body->written_pass = pass;
   }

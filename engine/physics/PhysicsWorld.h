@@ -80,6 +80,20 @@ class PlacementCache {
   std::uint32_t pass_ = 1;
 };
 
+// What the last syncs read for one registered collider, kept while the transforms it came from stay put
+// (Transform's change stamps). A stamp is Transform::changeCount() when a value was read; 0: never.
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  std::uint64_t grouped_at = 0;  // `owner` and `scale`
+  BodyActor* owner = nullptr;
+  Vector3 scale{1};             // world scale
+  std::uint64_t placed_at = 0;  // `placement`, for a collider outside a body
+  Placement placement;          // world placement
+  std::uint64_t framed_at = 0;  // `frame`, for a collider in a body
+  Vector3 framed_center{0};     // the shape's centre `frame` was worked out for
+  Pose frame;                   // where the shape sits in the body's frame
+};
+
 struct Actor {
   enum class Kind { Body, Static, Trigger };
   explicit Actor(Kind k) : kind(k) {}
@@ -143,9 +157,11 @@ struct BodyActor : Actor {
   bool warned_mass = false;
   bool warned_mesh = false;
   // The transform's world pose right after the physics last wrote (or read) it: anything else means code
-  // moved it.
+  // moved it. `seen_at`: Transform::changeCount() then.
   std::optional<Pose> seen;
-  std::optional<Pose> step_start;               // kinematic: the pose at the end of the last step
+  std::uint64_t seen_at = 0;
+  BodyActor* above = nullptr;      // the nearest body over this one in the hierarchy (WritePoses' order)
+  std::optional<Pose> step_start;  // kinematic: the pose at the end of the last step
   std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
@@ -181,9 +197,11 @@ struct JointKey {
 struct JointRecord {
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   JointKey key;
-  bool built = false;   // the key describes a constraint that exists (or one that cannot, e.g. no body)
-  bool warned = false;  // reported a joint without a body
-  bool motors = false;  // some motor may be on (drives were set in an earlier step)
+  bool built = false;       // the key describes a constraint that exists (or one that cannot, e.g. no body)
+  bool warned = false;      // reported a joint without a body
+  bool motors = false;      // some motor may be on (drives were set in an earlier step)
+  BodyActor* on = nullptr;  // the body on the joint's object, as of bodies version `on_version`
+  std::uint64_t on_version = 0;
   // The drive's target rotation as the constraint's Euler angles, worked out once for each target.
   Quaternion target_rotation{0, 0, 0, 0};
   btVector3 target_angles{0, 0, 0};
@@ -217,7 +235,7 @@ class PhysicsWorld {
   physics::BodyActor* OwnerOf(const Collider& collider) const;
   physics::BodyActor* BodyOn(const GameObject& object) const;
   // Which layers collide with `layer` (bit per layer), from the project settings.
-  std::uint32_t CollisionRow(int layer);
+  static std::uint32_t CollisionRow(int layer);
   bool stepping() const { return stepping_; }
 
   btDiscreteDynamicsWorld& dynamics();
@@ -259,16 +277,16 @@ class PhysicsWorld {
 
   std::vector<std::unique_ptr<physics::BodyActor>> bodies_;  // registration order
   std::map<const GameObject*, physics::BodyActor*> body_on_;
-  std::vector<Collider*> colliders_;                    // registration order
-  std::vector<std::unique_ptr<physics::Actor>> loose_;  // static and trigger records, creation order
-  std::vector<ConfigurableJoint*> joints_;              // registration order
+  std::uint64_t bodies_version_ = 1;                          // rises with every body added or removed
+  std::vector<physics::ColliderRecord> colliders_;            // registration order
+  std::uint64_t grouped_hierarchy_ = 0, grouped_bodies_ = 0;  // what the colliders' owners were found for
+  std::vector<std::unique_ptr<physics::Actor>> loose_;        // static and trigger records, creation order
+  std::vector<ConfigurableJoint*> joints_;                    // registration order
   ContactTracker contacts_;
-  physics::PlacementCache placements_;                            // of the current sync or write-back
-  std::vector<std::pair<int, physics::BodyActor*>> write_order_;  // WritePoses: depth and body
-
-  // The collision matrix rows read from the project settings during one sync.
-  std::uint32_t rows_[32] = {};
-  std::uint32_t rows_known_ = 0;
+  physics::PlacementCache placements_;  // of the current sync or write-back
+  // WritePoses: the bodies parents first, kept while the hierarchy and the bodies stay the same.
+  std::vector<physics::BodyActor*> write_order_;
+  std::uint64_t ordered_hierarchy_ = 0, ordered_bodies_ = 0;
 };
 
 }  // namespace engine

@@ -158,7 +158,6 @@ BodyActor* PlacementCache::Owner(const Transform& t, const PhysicsWorld& world) 
 }  // namespace physics
 
 void PhysicsWorld::Sync(float dt) {
-  rows_known_ = 0;
   placements_.Clear();
   SyncColliders();
   for (const auto& body : bodies_) {
@@ -172,10 +171,25 @@ void PhysicsWorld::SyncColliders() {
   for (const auto& body : bodies_)
     body->next.clear();
 
-  for (Collider* c : colliders_) {
-    const physics::Placement placement = placements_.Of(c->transform());
-    const ColliderShape shape = c->Describe(placement.scale);
-    BodyActor* owner = placements_.Owner(c->transform(), *this);
+  // What was read of a collider is kept until a transform it depends on changes: which body it belongs
+  // to (the hierarchy, the bodies), its world scale (the scales above it), its place in its body (the
+  // transforms between the two) or in the world.
+  const std::uint64_t now = Transform::changeCount();
+  const bool regroup =
+      grouped_hierarchy_ != Transform::hierarchyVersion() || grouped_bodies_ != bodies_version_;
+  grouped_hierarchy_ = Transform::hierarchyVersion();
+  grouped_bodies_ = bodies_version_;
+  for (physics::ColliderRecord& r : colliders_) {
+    Collider* c = r.collider;
+    const Transform& t = c->transform();
+    if (regroup) r.grouped_at = r.placed_at = r.framed_at = 0;
+    if (t.RescaledSince(r.grouped_at)) {
+      r.owner = placements_.Owner(t, *this);
+      r.scale = placements_.Of(t).scale;
+      r.grouped_at = now;
+    }
+    const ColliderShape shape = c->Describe(r.scale);
+    BodyActor* owner = r.owner;
     Actor* loose = c->actor_ && c->actor_->kind != Actor::Kind::Body ? c->actor_ : nullptr;
     bool in_body = false;
     bool skip = shape.kind == ColliderShape::Kind::None;
@@ -195,12 +209,22 @@ void PhysicsWorld::SyncColliders() {
     if (skip || in_body) {
       if (loose) DropLoose(*loose);
       if (in_body) {
-        const Vector3 body_scale = placements_.Of(owner->body->transform()).scale;
-        owner->next.push_back({c, shape, FrameInBody(*owner, body_scale, *c, shape)});
+        const Transform& body_t = owner->body->transform();
+        if (t.MovedSince(r.framed_at, &body_t) || body_t.RescaledSince(r.framed_at) ||
+            shape.center != r.framed_center) {
+          r.frame = FrameInBody(*owner, placements_.Of(body_t).scale, *c, shape);
+          r.framed_center = shape.center;
+          r.framed_at = now;
+        }
+        owner->next.push_back({c, shape, r.frame});
       }
       continue;
     }
-    SyncLoose(*c, placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
+    if (t.MovedSince(r.placed_at)) {
+      r.placement = placements_.Of(t);
+      r.placed_at = now;
+    }
+    SyncLoose(*c, r.placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
   }
 
   for (const auto& body : bodies_) {
@@ -430,7 +454,8 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
-  const Pose now = placements_.Of(actor.body->transform()).pose;
+  const Transform& t = actor.body->transform();
+  const Pose now = actor.seen && !t.MovedSince(actor.seen_at) ? *actor.seen : placements_.Of(t).pose;
   std::optional<Pose> target;
   if (!actor.seen || !(now == *actor.seen)) target = now;
   if (actor.move_position || actor.move_rotation) {
@@ -442,6 +467,7 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     target = moved;
   }
   actor.seen = now;
+  actor.seen_at = Transform::changeCount();
 
   btRigidBody* rigid = actor.rigid();
   const bool kinematic = rigid->isKinematicObject();

@@ -80,6 +80,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     throw std::logic_error("AddChild takes an object that has no place yet");
   if (scene()) return World::Get().Spawn(std::move(child), nullptr, &transform());
   child->parent_ = this;
+  child->transform().Reparented();
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -88,8 +89,10 @@ std::vector<std::unique_ptr<GameObject>> GameObject::TakeChildren() {
   if (scene()) throw std::logic_error("TakeChildren is for templates");
   std::vector<std::unique_ptr<GameObject>> out = std::move(children_);
   children_.clear();
-  for (auto& child : out)
+  for (auto& child : out) {
     child->parent_ = nullptr;
+    child->transform().Reparented();
+  }
   return out;
 }
 

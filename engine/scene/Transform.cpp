@@ -69,6 +69,7 @@ Vector3 Transform::position() const {
 void Transform::set_position(const Vector3& world) {
   const Transform* p = parent();
   local_position_ = p ? p->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -79,6 +80,7 @@ Quaternion Transform::rotation() const {
 void Transform::set_rotation(const Quaternion& world) {
   const Transform* p = parent();
   local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -103,6 +105,20 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
   const Vector3 dir = target - position();
   if (glm::dot(dir, dir) < 1e-12f) return;
   set_rotation(LookRotation(dir, up));
+}
+
+bool Transform::MovedSince(std::uint64_t stamp, const Transform* above) const {
+  for (const Transform* t = this; t && t != above; t = t->parent()) {
+    if (t->moved_at_ > stamp) return true;
+  }
+  return false;
+}
+
+bool Transform::RescaledSince(std::uint64_t stamp) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (t->rescaled_at_ > stamp) return true;
+  }
+  return false;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -170,6 +186,7 @@ bool Transform::SetParent(Transform* new_parent, bool world_position_stays) {
       local_scale_ = world_scale;
     }
   }
+  Reparented();
   if (in_world && self.activeInHierarchy() != was_active) self.NotifyActiveChanged(self.activeInHierarchy());
   return true;
 }

@@ -3,8 +3,15 @@
 // Local position, rotation and scale are stored; world values are derived through the parents on
 // demand. Children are ordered; SetParent keeps the world placement by default, or keeps the local one.
 // Rotations are quaternions; Euler angles are degrees (see Math.h for the order).
+//
+// Change stamps: every change of a transform's local placement or of its parent takes the next value of
+// one counter shared by all transforms (setting a value equal to the old one counts too). A reader that
+// keeps the counter's value from its last look can tell cheaply whether a world placement may have moved
+// since (MovedSince, RescaledSince walk to the root and compare one number per level) and whether the
+// hierarchy changed anywhere at all (hierarchyVersion).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/base/Math.h"
@@ -19,13 +26,25 @@ class Transform : public Component {
 
   // --- local placement ---
   const Vector3& localPosition() const { return local_position_; }
-  void set_localPosition(const Vector3& p) { local_position_ = p; }
+  void set_localPosition(const Vector3& p) {
+    local_position_ = p;
+    Moved();
+  }
   const Quaternion& localRotation() const { return local_rotation_; }
-  void set_localRotation(const Quaternion& q) { local_rotation_ = glm::normalize(q); }
+  void set_localRotation(const Quaternion& q) {
+    local_rotation_ = glm::normalize(q);
+    Moved();
+  }
   const Vector3& localScale() const { return local_scale_; }
-  void set_localScale(const Vector3& s) { local_scale_ = s; }
+  void set_localScale(const Vector3& s) {
+    local_scale_ = s;
+    Rescaled();
+  }
   Vector3 localEulerAngles() const { return ToEulerDegrees(local_rotation_); }
-  void set_localEulerAngles(const Vector3& degrees) { local_rotation_ = EulerDegrees(degrees); }
+  void set_localEulerAngles(const Vector3& degrees) {
+    local_rotation_ = EulerDegrees(degrees);
+    Moved();
+  }
 
   // --- world placement ---
   Vector3 position() const;
@@ -70,10 +89,37 @@ class Transform : public Component {
   bool IsChildOf(const Transform& ancestor) const;
   Transform& root() const;
 
+  // --- change stamps ---
+  // The shared counter's current value: every change so far has a stamp at most this.
+  static std::uint64_t changeCount() { return change_count_; }
+  // Rises whenever any object gets a new parent (or loses its parent).
+  static std::uint64_t hierarchyVersion() { return hierarchy_version_; }
+  // Whether this transform's world placement, or only its world scale, may differ from what it was when
+  // the counter stood at `stamp`: some transform from this one up to the root (excluding `above` and what
+  // is over it, when given) changed since.
+  bool MovedSince(std::uint64_t stamp, const Transform* above = nullptr) const;
+  bool RescaledSince(std::uint64_t stamp) const;
+
  private:
+  friend class GameObject;
+  friend class World;
+
+  void Moved() { moved_at_ = ++change_count_; }
+  void Rescaled() { moved_at_ = rescaled_at_ = ++change_count_; }
+  // Its object's parent link was set or cleared.
+  void Reparented() {
+    Rescaled();
+    ++hierarchy_version_;
+  }
+
+  static inline std::uint64_t change_count_ = 0;
+  static inline std::uint64_t hierarchy_version_ = 0;
+
   Vector3 local_position_{0, 0, 0};
   Quaternion local_rotation_ = IdentityRotation();
   Vector3 local_scale_{1, 1, 1};
+  std::uint64_t moved_at_ = ++change_count_;  // any change: position, rotation, scale, parent
+  std::uint64_t rescaled_at_ = moved_at_;     // scale or parent
 };
 
 }  // namespace engine

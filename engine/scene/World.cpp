@@ -94,6 +94,7 @@ GameObject& World::Spawn(std::unique_ptr<GameObject> root, Scene* scene, Transfo
                                   ": it is destroyed");
     }
     object->parent_ = &p;
+    object->transform().Reparented();
     p.children_.push_back(std::move(root));
   } else {
     (scene ? *scene : *active_).AddRoot(std::move(root));
@@ -197,6 +198,7 @@ void World::DestroyNow(GameObject& object) {
       siblings.erase(it);
     }
     object.parent_ = nullptr;
+    object.transform().Reparented();
   } else if (Scene* scene = object.scene_) {
     owned = scene->RemoveRoot(object);
   }
