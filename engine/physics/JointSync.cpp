@@ -258,6 +258,13 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
       (slerp_mode ? Drives(j.slerpDrive) : Drives(j.angularXDrive) || Drives(j.angularYZDrive));
   if (!driven && !r.motors) return;
   r.motors = driven;
+  // Without a dynamic end no drive has a mass to push: every motor is off, the same as the impulses
+  // worked out below would leave them.
+  if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) {
+    for (int i = 0; i < 6; ++i)
+      c.enableMotor(i, false);
+    return;
+  }
   c.calculateTransforms();
   const btTransform& fa = c.getCalculatedTransformA();
   const btTransform& fb = c.getCalculatedTransformB();
