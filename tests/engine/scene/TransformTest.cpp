@@ -1,7 +1,8 @@
-// Transforms: placement through parents, re-parenting, sibling order, relative lookups, Euler angles and
-// look rotations.
+// Transforms: placement through parents, re-parenting, sibling order, relative lookups, Euler angles,
+// look rotations and change stamps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Transform.h"
@@ -288,6 +289,92 @@ TEST_F(TransformTest, LookRotation) {
   EXPECT_TRUE(Near(t.forward(), {0, 0, -1}));
   t.LookAt(t.position());  // no direction: stays as it is
   EXPECT_TRUE(Near(t.forward(), {0, 0, -1}));
+}
+
+// Every way of changing a transform shows in the stamps of it and of what hangs under it, and nothing
+// else does: a reader that keeps the counter misses no move and sees no move that did not happen.
+TEST_F(TransformTest, ChangeStampsSeeEveryChangeAboveAndNoneElsewhere) {
+  struct Case {
+    const char* change;
+    void (*apply)(Transform& parent, Transform& other);
+    bool moved, rescaled, regrouped;
+  };
+  const Case cases[] = {
+      {"local position",
+       [](Transform& p, Transform&) {
+         p.set_localPosition({0, 1, 0});
+       },
+       true, false, false},
+      {"local rotation",
+       [](Transform& p, Transform&) {
+         p.set_localRotation(AxisAngle(10, {0, 0, 1}));
+       },
+       true, false, false},
+      {"Euler angles",
+       [](Transform& p, Transform&) {
+         p.set_localEulerAngles({0, 5, 0});
+       },
+       true, false, false},
+      {"world position",
+       [](Transform& p, Transform&) {
+         p.set_position({4, 4, 4});
+       },
+       true, false, false},
+      {"world rotation",
+       [](Transform& p, Transform&) {
+         p.set_rotation(AxisAngle(20, {1, 0, 0}));
+       },
+       true, false, false},
+      {"look",
+       [](Transform& p, Transform&) {
+         p.LookAt({9, 0, 0});
+       },
+       true, false, false},
+      {"local scale",
+       [](Transform& p, Transform&) {
+         p.set_localScale({3, 3, 3});
+       },
+       true, true, false},
+      {"new parent", [](Transform& p, Transform& o) { p.SetParent(&o); }, true, true, true},
+      {"sibling order", [](Transform& p, Transform&) { p.SetAsFirstSibling(); }, false, false, false},
+      {"another object",
+       [](Transform&, Transform& o) {
+         o.set_localScale({5, 5, 5});
+       },
+       false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Transform& parent = MakeParent();
+    Transform& child = Create("C", &parent);
+    Transform& other = Create("O");
+    const std::uint64_t stamp = Transform::changeCount();
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    EXPECT_FALSE(child.MovedSince(stamp));
+    EXPECT_FALSE(child.RescaledSince(stamp));
+    c.apply(parent, other);
+    EXPECT_EQ(child.MovedSince(stamp), c.moved);
+    EXPECT_EQ(child.RescaledSince(stamp), c.rescaled);
+    EXPECT_EQ(Transform::hierarchyVersion() != hierarchy, c.regrouped);
+    // Above the transform named as the limit nothing counts.
+    EXPECT_FALSE(child.MovedSince(stamp, &parent));
+    World::DestroyImmediate(&parent.gameObject());
+    World::DestroyImmediate(&other.gameObject());
+  }
+}
+
+// Objects that gain or lose a parent outside SetParent (spawned under one, detached by destruction) change
+// the hierarchy too.
+TEST_F(TransformTest, SpawningUnderAParentAndDestroyingAChildChangeTheHierarchy) {
+  Transform& parent = MakeParent();
+  std::uint64_t hierarchy = Transform::hierarchyVersion();
+  const std::uint64_t stamp = Transform::changeCount();
+  GameObject& child = parent.gameObject().AddChild(std::make_unique<GameObject>("Child"));
+  EXPECT_NE(Transform::hierarchyVersion(), hierarchy);
+  EXPECT_TRUE(child.transform().RescaledSince(stamp));
+  hierarchy = Transform::hierarchyVersion();
+  World::DestroyImmediate(&child);
+  EXPECT_NE(Transform::hierarchyVersion(), hierarchy);
 }
 
 }  // namespace
