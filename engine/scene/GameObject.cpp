@@ -60,9 +60,14 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
+  if (const Lookup* hit = Remembered(&type)) return static_cast<Component*>(hit->answer);
   for (const auto& c : components_) {
-    if (c->IsAlive() && c->GetType().IsA(type)) return c.get();
+    if (c->IsAlive() && c->GetType().IsA(type)) {
+      Remember(&type, c.get(), c.get());
+      return c.get();
+    }
   }
+  Remember(&type, nullptr, nullptr);
   return nullptr;
 }
 

@@ -50,11 +50,17 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
+    static const char key = 0;  // one address per T
+    if (const Lookup* hit = Remembered(&key)) return static_cast<T*>(hit->answer);
     for (const auto& c : components_) {
       if (c->IsAlive()) {
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = dynamic_cast<T*>(c.get())) {
+          Remember(&key, c.get(), t);
+          return t;
+        }
       }
     }
+    Remember(&key, nullptr, nullptr);
     return nullptr;
   }
   Component* GetComponent(const TypeInfo& type) const;
@@ -150,6 +156,30 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t components_version_ = 0;
   Transform* transform_ = nullptr;
+
+  // The last few GetComponent answers, by a key per asked type, while the component list stays the same:
+  // components only join or leave with a new version, and the dead never come back, so an answer stands
+  // while its component lives (or, for none found, while the version holds).
+  struct Lookup {
+    const void* key = nullptr;
+    const Component* component = nullptr;  // the component found, or null
+    void* answer = nullptr;                // it as the type asked for
+    std::uint32_t version = 0;
+  };
+  const Lookup* Remembered(const void* key) const {
+    for (const Lookup& l : lookups_) {
+      if (l.key == key && l.version == components_version_ && (!l.component || l.component->IsAlive()))
+        return &l;
+    }
+    return nullptr;
+  }
+  void Remember(const void* key, const Component* component, void* answer) const {
+    lookups_[next_lookup_] = {key, component, answer, components_version_};
+    next_lookup_ = (next_lookup_ + 1) % kLookups;
+  }
+  static constexpr int kLookups = 4;
+  mutable Lookup lookups_[kLookups];
+  mutable int next_lookup_ = 0;
 };
 
 template <class T>

@@ -1,6 +1,8 @@
-// References, activity in the hierarchy, lookups by path, name, tag and type, and messages by name.
+// References, activity in the hierarchy, lookups by path, name, tag and type (remembered answers
+// included), and messages by name.
 #include <memory>
 
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/scene/Probe.h"
 
@@ -217,6 +219,33 @@ TEST_F(Lookup, SendMessageCallsARegisteredOperationByName) {
   EXPECT_EQ(Take(), Lines{"H1.Say(hello)"}) << "one component receives it: the first that has the operation";
   EXPECT_TRUE(world.SendMessage("Host", "Ping", "ignored"));
   EXPECT_EQ(Take(), Lines{"H1.Ping"});
+}
+
+// GetComponent remembers its answers: they follow components joining and leaving, whichever form of the
+// lookup asks and however many types are asked about in turn.
+TEST_F(Lookup, RememberedComponentAnswersFollowTheComponentList) {
+  GameObject& a = GameObject::Create("A");
+  EXPECT_EQ(a.GetComponent<Probe>(), nullptr);
+  Probe& first = AddProbe(a, "first");
+  Probe& second = AddProbe(a, "second");
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(a.GetComponent<Probe>(), &first);
+    EXPECT_EQ(a.GetComponent<Behaviour>(), &first);
+    EXPECT_EQ(a.GetComponent<Transform>(), &a.transform());
+    EXPECT_EQ(a.GetComponent<Component>(), &a.transform());
+    EXPECT_EQ(a.GetComponent<Object>(), &a.transform());
+    EXPECT_EQ(a.GetComponent(Probe::StaticType()), &first);
+    EXPECT_EQ(a.GetComponent(engine::RectTransform::StaticType()), nullptr);
+  }
+  World::DestroyImmediate(&first);
+  EXPECT_EQ(a.GetComponent<Probe>(), &second);
+  EXPECT_EQ(a.GetComponent(Probe::StaticType()), &second);
+  World::DestroyImmediate(&second);
+  EXPECT_EQ(a.GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(a.GetComponent(Behaviour::StaticType()), nullptr);
+  Probe& third = AddProbe(a, "third");
+  EXPECT_EQ(a.GetComponent<Probe>(), &third);
+  EXPECT_EQ(a.GetComponent(Behaviour::StaticType()), &third);
 }
 
 }  // namespace
