@@ -35,9 +35,13 @@ run() {
     "$build/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" "tests/fuzz/reproducers/$target" \
     -max_total_time="$seconds" -max_len=16384 -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$build/fuzz_$target.log" 2>&1 || true
-  local runs
-  runs=$(grep -m1 'stat::number_of_executed_units' "$build/fuzz_$target.log" | awk '{print $2}')
-  echo "$target: ${runs:-?} executions in ${seconds} s, $(find "$findings" -type f | wc -l) findings ($findings)"
+  local log=$build/fuzz_$target.log runs rate last
+  runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+  # libFuzzer's last status line: "#N DONE cov: C ft: F corp: U/SIZE ..."
+  last=$(grep -E '^#[0-9]+ .*cov: ' "$log" | tail -n1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+')
+  echo "$target: ${runs:-?} executions in ${seconds} s (${rate:-?}/s), ${last:-no coverage line}," \
+    "$(find "$findings" -type f | wc -l) findings ($findings)"
 }
 
 for target in "${targets[@]}"; do
