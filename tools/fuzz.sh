@@ -42,7 +42,7 @@ run() {
   runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
   rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
   # libFuzzer's last status line: "#N DONE cov: C ft: F corp: U/SIZE ..."
-  last=$(grep -E '^#[0-9]+[[:space:]].*cov: ' "$log" | tail -n1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+')
+  last=$(grep -E '^#[0-9]+[[:space:]].*cov: ' "$log" | tail -n1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+' || true)
   echo "$target: ${runs:-?} executions in ${seconds} s (${rate:-?}/s), ${last:-no coverage line}," \
     "$(find "$findings" -type f | wc -l) findings ($findings)"
 }
