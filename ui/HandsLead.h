@@ -8,7 +8,7 @@
 // positions are screen pixels).
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class CommonEventArgs;
