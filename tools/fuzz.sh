@@ -11,6 +11,9 @@
 # tests/fuzz/reproducers/<target>); what it learns goes to <build>/corpus/<target>, and every input that
 # crashes, leaks or trips a sanitizer to <build>/findings/<target>/. Copy a finding into
 # tests/fuzz/reproducers/<target>/ once it is fixed: CTest replays it from then on in every build.
+# To keep what a run learned: merge it, by edges only so the tree stays light, into a scratch copy of the
+# target's corpus and reproducers, then move the files the merge added to tests/fuzz/corpus/<target>/found/:
+#   <build>/tests/fuzz/fuzz_<target> -merge=1 -use_counters=0 -use_value_profile=0 SCRATCH <build>/corpus/<target>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -35,9 +38,13 @@ run() {
     "$build/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" "tests/fuzz/reproducers/$target" \
     -max_total_time="$seconds" -max_len=16384 -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$build/fuzz_$target.log" 2>&1 || true
-  local runs
-  runs=$(grep -m1 'stat::number_of_executed_units' "$build/fuzz_$target.log" | awk '{print $2}')
-  echo "$target: ${runs:-?} executions in ${seconds} s, $(find "$findings" -type f | wc -l) findings ($findings)"
+  local log=$build/fuzz_$target.log runs rate last
+  runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+  # libFuzzer's last status line: "#N DONE cov: C ft: F corp: U/SIZE ..."
+  last=$(grep -E '^#[0-9]+[[:space:]].*cov: ' "$log" | tail -n1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+' || true)
+  echo "$target: ${runs:-?} executions in ${seconds} s (${rate:-?}/s), ${last:-no coverage line}," \
+    "$(find "$findings" -type f | wc -l) findings ($findings)"
 }
 
 for target in "${targets[@]}"; do

@@ -60,6 +60,20 @@ const char* Prefix(LogType kind) {
   return "?: ";
 }
 
+// Opens the file in the folder it follows (failures go to stderr only), set aside first when it has grown
+// past kRotateBytes.
+void OpenFile(State& s) {
+  const std::filesystem::path path = s.file_folder / "tiptoe.log";
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > Log::kRotateBytes && !ec) {
+    std::filesystem::rename(path, s.file_folder / "tiptoe.log.old", ec);
+  }
+  s.file = std::fopen(path.c_str(), "ab");
+  if (s.file == nullptr) {
+    std::fprintf(stderr, "error: cannot open the log file %s: %s\n", path.c_str(), std::strerror(errno));
+  }
+}
+
 // Keeps the file pointing into `folder`. Failures go to stderr only: logging them would come back here.
 void FollowFolder(State& s, const std::filesystem::path& folder) {
   if (folder == s.file_folder) return;
@@ -67,15 +81,7 @@ void FollowFolder(State& s, const std::filesystem::path& folder) {
   s.file = nullptr;
   s.file_folder = folder;
   if (folder.empty()) return;
-  const std::filesystem::path path = folder / "tiptoe.log";
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > Log::kRotateBytes && !ec) {
-    std::filesystem::rename(path, folder / "tiptoe.log.old", ec);
-  }
-  s.file = std::fopen(path.c_str(), "ab");
-  if (s.file == nullptr) {
-    std::fprintf(stderr, "error: cannot open the log file %s: %s\n", path.c_str(), std::strerror(errno));
-  }
+  OpenFile(s);
 }
 
 // Resets the re-entry flag however the notification ends, a throwing subscriber included.
@@ -100,6 +106,12 @@ void Log::Write(LogType kind, const std::string& text, const std::string& stack)
     if (s.file != nullptr) {
       std::fwrite(line.data(), 1, line.size(), s.file);
       std::fflush(s.file);
+      // A long session (or a peer that makes it log on every request) must not fill the device.
+      if (std::ftell(s.file) > static_cast<long>(kRotateBytes)) {
+        std::fclose(s.file);
+        s.file = nullptr;
+        OpenFile(s);
+      }
     }
     s.history.push_back(LogEntry{s.next_index++, kind, text});
     if (s.history.size() > kHistoryLimit) s.history.pop_front();

@@ -4,7 +4,8 @@
 //   - "tiptoe.log" in the user data folder, appended and flushed line by line. The file opens on the first
 //     line written once the folder is known (the platform's UserData names it through SetFolder when it
 //     decides it); earlier lines miss the file only.
-//     When it has grown past kRotateBytes at opening, it is renamed "tiptoe.log.old" and a new one begun;
+//     When it has grown past kRotateBytes, at opening or by a line written, it is renamed "tiptoe.log.old"
+//     (replacing the one before) and a new one begun;
 //   - the subscribers of the message notification, called with (message, stack text, kind). The stack
 //     text is empty unless the writer supplies one (the desktop has none to give);
 //   - an in-memory history of the last kHistoryLimit lines, each with an index that counts from 0 since

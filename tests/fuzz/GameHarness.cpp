@@ -23,10 +23,16 @@ namespace fuzz {
 
 namespace {
 
+// The game's data folder; removed when the process ends normally (a crash leaves it for a look).
+char g_folder[] = "/tmp/tiptoe-fuzz-XXXXXX";
+
 std::unique_ptr<tiptoe::automation::Driver> Start() {
   engine::Log::SetEcho(false);
-  char folder[] = "/tmp/tiptoe-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || !engine::UserData::SetOverride(folder)) std::abort();
+  if (!mkdtemp(g_folder) || !engine::UserData::SetOverride(g_folder)) std::abort();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  });
   engine::RenderSystemOptions render;
   render.headless = true;
   engine::InstallRenderSystem(render);

@@ -154,6 +154,13 @@ TEST_F(LogTest, TheFileFollowsTheDataFolderAppendsAndRotatesWhenLarge) {
   Debug::Log("third");
   EXPECT_EQ(ReadBytes(third.path() / "tiptoe.log"), "log: third\n");
   EXPECT_EQ(ReadBytes(third.path() / "tiptoe.log.old"), large);
+
+  // Within one session too: the line that takes the file past the limit is the last one it gets.
+  const std::string line(Log::kRotateBytes, 'y');
+  Debug::Log(line);
+  Debug::Log("fourth");
+  EXPECT_EQ(ReadBytes(third.path() / "tiptoe.log.old"), "log: third\nlog: " + line + "\n");
+  EXPECT_EQ(ReadBytes(third.path() / "tiptoe.log"), "log: fourth\n");
 }
 
 }  // namespace
