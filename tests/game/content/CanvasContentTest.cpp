@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -333,17 +334,22 @@ TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAnd
   EXPECT_EQ(&camera->gameObject(), &camera_object);
   EXPECT_FALSE(camera->orthographic);
 
-  const engine::Vector3 camera_at = camera_object.transform().position();
+  const float pitch = 90.0f - glm::degrees(std::acos(-camera_object.transform().forward().y));
+  EXPECT_GE(pitch, 50.0f) << "a raised three-quarter view, not a plan";
+  EXPECT_LE(pitch, 65.0f);
   for (float x : {-2.4f, 0.0f, 2.4f}) {
     for (float z : {-2.0f, 1.5f, 5.0f}) {
       SCOPED_TRACE(testing::Message() << "floor " << x << ", " << z);
-      const engine::Vector3 s = camera->WorldToScreenPoint({x, 0, z});
+      const engine::Vector3 floor(x, 0, z);
+      const engine::Vector3 s = camera->WorldToScreenPoint(floor);
       EXPECT_GT(s.z, 0.0f);
       EXPECT_GE(s.x, 0.0f);
       EXPECT_LE(s.x, 540.0f);
       EXPECT_GE(s.y, 0.0f);
       EXPECT_LE(s.y, 960.0f);
-      EXPECT_LT(glm::distance(camera_at, engine::Vector3(x, 0, z)), 10.0f) << "the drag ray would miss";
+      // The handles' ray starts on the near plane, through the pointer.
+      const engine::Ray ray = camera->ScreenPointToRay(engine::Vector2(s.x, s.y));
+      EXPECT_LT(glm::distance(ray.origin, floor), 10.0f) << "the drag ray would miss";
     }
   }
   EXPECT_LT(camera->WorldToScreenPoint({0, 0, -2}).y, camera->WorldToScreenPoint({0, 0, 5}).y)
