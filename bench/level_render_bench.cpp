@@ -2,8 +2,11 @@
 // no GPU): the game scene's camera and light over the level template as LevelMgr instantiates it, settled
 // for a second of physics, the HUD left out (it is the same picture whatever the room looks like).
 //   ./build/bench/tiptoe_bench --benchmark_filter=LevelFrame
+// Arguments: the level, and whether the sleeper moves every frame (as while a handle is dragged: the
+// shadow map is drawn again each frame) or the room stands still (the map is kept from the frame before).
 // Each benchmark reports the median of 10 repetitions and the draw calls of its frame. To look at the
-// measured frame: TIPTOE_BENCH_SCREENSHOT=/tmp/level.png (one file per level, the number appended).
+// measured frame: TIPTOE_BENCH_SCREENSHOT=/tmp/level (one file per level, ".N.png" appended).
+// Multisampling follows the backend's rule (none on a software rasteriser); TIPTOE_MSAA=4 forces it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -56,8 +59,15 @@ void BM_LevelFrameGl(benchmark::State& state) {
   engine::Graphics::WaitForGpu();
   if (const char* path = std::getenv("TIPTOE_BENCH_SCREENSHOT"))
     engine::Graphics::Screenshot(std::string(path) + "." + std::to_string(state.range(0)) + ".png");
+  engine::GameObject* moving = state.range(1) ? engine::World::Get().Find("Sleeper") : nullptr;
+  engine::Transform* sleeper = moving ? &moving->transform() : nullptr;
   int draws = 0;
+  float nudge = 0.001f;
   for (auto _ : state) {
+    if (sleeper) {
+      sleeper->set_position(sleeper->position() + engine::Vector3(nudge, 0, 0));
+      nudge = -nudge;
+    }
     draws = engine::Graphics::RenderFrame().drawCalls();
     engine::Graphics::WaitForGpu();
   }
@@ -69,7 +79,7 @@ void BM_LevelFrameGl(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelFrameGl)
-    ->DenseRange(1, 3)
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -135,6 +136,14 @@ std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
     }
   }
   return out;
+}
+
+std::vector<uint8_t> Assets::ReadBytes(const std::filesystem::path& full_path, const std::string& path) {
+  std::ifstream in(full_path, std::ios::binary);
+  if (!in) throw ContentError(path + ": cannot be read");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ContentError(path + ": cannot be read");
+  return bytes;
 }
 
 Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {

@@ -10,6 +10,7 @@
 // data assets, prefabs and text files are built in.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class Assets {
   // The extensions tried for a path without one (Resources), for a type.
   static std::vector<std::string> ExtensionsFor(const TypeInfo& type);
 
+  // Reads a file of the content folder whole. Throws ContentError naming the file.
+  static std::vector<uint8_t> ReadBytes(const std::filesystem::path& full_path, const std::string& path);
   // Reads and parses a JSON file of the content folder. Throws ContentError naming the file.
   static Json ReadJson(const std::filesystem::path& full_path, const std::string& path);
 };

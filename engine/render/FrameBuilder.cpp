@@ -1,6 +1,7 @@
 // Graphics::BuildFrame: the scene → a Frame (cameras, sorted draws, light, particle billboards).
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Vibration.h"
 #include "engine/platform/Window.h"
@@ -91,6 +92,49 @@ void AddParticles(Frame& frame, CameraPass& pass, const Camera& camera, const Pa
   pass.draws.push_back(d);
 }
 
+// The light's view of the casters: an orthographic box around their bounds, looking along the light.
+glm::mat4 ShadowMatrix(const Vector3& direction, const Bounds& bounds) {
+  const Vector3 centre = bounds.center();
+  const float radius = std::max(glm::length(bounds.extents()), 0.01f);
+  const Vector3 up = std::abs(direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const glm::mat4 view = glm::lookAt(centre - direction * (radius * 2.0f), centre, up);
+  Vector3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                         (i & 4) ? bounds.max.z : bounds.min.z);
+    const Vector3 v(view * glm::vec4(corner, 1.0f));
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  // View space looks down -z: near and far are the negated z extents.
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.05f, -lo.z + 0.05f) * view;
+}
+
+// The opaque, lit renderers that some camera draws and that cast shadows, with the light's matrix over
+// them.
+void AddShadowCasters(Frame& frame, const std::vector<Renderer*>& renderers,
+                      const std::vector<Camera*>& cameras) {
+  Bounds all;
+  bool any = false;
+  for (const Renderer* r : renderers) {
+    const Material& m = r->drawMaterial();
+    if (!r->castShadows || !m.lit || m.isTransparent()) continue;
+    const int layer = r->gameObject().layer();
+    if (std::none_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return c->DrawsLayer(layer); }))
+      continue;
+    MeshDraw d;
+    d.mesh = r->drawMesh();
+    d.model = r->transform().localToWorldMatrix();
+    d.object_id = r->gameObject().GetInstanceID();
+    frame.shadow_casters.push_back(d);
+    const Bounds b = r->worldBounds();
+    all.min = any ? glm::min(all.min, b.min) : b.min;
+    all.max = any ? glm::max(all.max, b.max) : b.max;
+    any = true;
+  }
+  if (any) frame.light.shadow_matrix = ShadowMatrix(frame.light.direction, all);
+}
+
 }  // namespace
 
 void Graphics::BuildFrame(Frame& frame) {
@@ -103,14 +147,23 @@ void Graphics::BuildFrame(Frame& frame) {
   frame.sprite_vertices.clear();
   frame.world_batches.clear();
   frame.screen_batches.clear();
+  frame.shadow_casters.clear();
 
   frame.light = {};
-  frame.light.ambient = RenderSettings::ambientLight;
-  if (const Light* light = Light::Active()) {
+  frame.light.ambient = frame.light.ground = RenderSettings::ambientLight;
+  const Light* light = Light::Active();
+  if (light) {
     frame.light.enabled = true;
     frame.light.direction = glm::normalize(light->direction());
     frame.light.color = {light->color.r * light->intensity, light->color.g * light->intensity,
                          light->color.b * light->intensity, 1.0f};
+    if (light->hemisphereAmbient) {
+      frame.light.ambient = light->ambientSky;
+      frame.light.ground = light->ambientGround;
+    }
+    frame.light.shadows = light->shadows != LightShadows::None;
+    frame.light.soft = light->shadows == LightShadows::Soft;
+    frame.light.shadow_strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   }
 
   World& world = World::Get();
@@ -132,6 +185,8 @@ void Graphics::BuildFrame(Frame& frame) {
     if (ps->particleCount() > 0) systems.push_back(ps);
   }
 
+  if (frame.light.shadows) AddShadowCasters(frame, renderers, cameras);
+
   for (const Camera* camera : cameras) {
     CameraPass& pass = frame.cameras.emplace_back();
     pass.view = camera->worldToCameraMatrix();
@@ -146,7 +201,8 @@ void Graphics::BuildFrame(Frame& frame) {
       d.mesh = r->drawMesh();
       d.model = r->transform().localToWorldMatrix();
       d.color = m.color;
-      if (m.texture && m.texture->view().valid()) d.texture = m.texture->view();
+      if (const Sprite* picture = r->drawTexture(); picture && picture->view().valid())
+        d.texture = picture->view();
       d.lit = m.lit;
       d.transparent = m.isTransparent();
       d.queue = m.renderQueue;

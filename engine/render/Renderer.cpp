@@ -6,6 +6,7 @@ namespace engine {
 
 TIPTOE_REFLECT(Renderer, Behaviour) {
   t.field("sharedMaterial", &Renderer::sharedMaterial);
+  t.field("castShadows", &Renderer::castShadows);
   // The automation driver reads and writes the drawn colour through here (a handle's alpha).
   t.property(
       "color", [](const Renderer& r) { return r.drawMaterial().color; },
@@ -21,6 +22,11 @@ Material& Renderer::material() {
 
 void Renderer::SetMaterial(std::unique_ptr<Material> own) {
   own_material_ = std::move(own);
+}
+
+const Sprite* Renderer::drawTexture() const {
+  if (const Material& m = drawMaterial(); m.texture) return m.texture.get();
+  return modelTexture();
 }
 
 const Material& Renderer::drawMaterial() const {

@@ -23,6 +23,8 @@ class Renderer : public Behaviour {
  public:
   // The shared material (an asset, or one set in code). Null draws with Material::Default().
   Ref<Material> sharedMaterial;
+  // Whether the mesh darkens what lies behind it from the light (opaque, lit materials only).
+  bool castShadows = true;
 
   // The renderer's own copy of the shared material (or of the default one), made on first use.
   Material& material();
@@ -34,6 +36,13 @@ class Renderer : public Behaviour {
 
   // The mesh to draw this frame (morphed, for a skinned renderer); null draws nothing.
   virtual const Mesh* drawMesh() const = 0;
+  // The picture drawn on the mesh: the material's, else the model's (Model.h), else null.
+  const Sprite* drawTexture() const;
+
+ protected:
+  virtual const Sprite* modelTexture() const { return nullptr; }
+
+ public:
   // The mesh's bounds placed in the world (the box around the transformed local box).
   Bounds worldBounds() const;
 
