@@ -468,9 +468,9 @@ def body_part(name):
             "angularXDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
             "angularYZDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
         })
-    # Hands and feet are too small to throw a shadow worth its draw.
+    # Arms, hands and feet lie flat beside him: their shadows are not worth their draws.
     children = [collider_shape(name, collider),
-                obj("Look", [transform(), model(BODY_MODEL[name], shadows=name[:4] not in ("Hand", "Foot"))],
+                obj("Look", [transform(), model(BODY_MODEL[name], shadows=name[:4] not in ("Hand", "Foot", "ArmL", "ArmR"))],
                     layer=PLAYER)]
     if name == "Head":
         children.append(face())
@@ -527,9 +527,11 @@ def room():
     cz = (ROOM_Z[0] + ROOM_Z[1]) / 2
     t = 0.12
 
+    # Walls and floor throw no shadow: their shadows would cost draws (the frame's budget is 60) and show
+    # little under a lamp high over the room.
     def wall(name, pos, size):
         return obj(name, [transform(pos), {"type": "BoxCollider", "size": r3(size), "friction": 0.2}],
-                   [shape("Look", "Cube", "wall", (0, 0, 0), size)])
+                   [obj("Look", [transform((0, 0, 0), None, size), dict(mesh("Cube", "wall"), castShadows=False)])])
 
     return obj("Room", [transform()], [
         obj("Floor", [transform((0, 0, cz)),
@@ -567,7 +569,7 @@ def water(size=(1.2, 0.3, 2.0)):
         {"type": "Water", "obj": asset("%s/shuihua.json" % PLAY), "audioSource": ref("", "AudioSource")},
         audio_source("splash"),
     ], [look("water_surface", "water", (0, 0.03, 0), None, (size[0], 1, size[2]), obj_name="Surface"),
-        look("water_rim", "model", obj_name="Rim")], layer="Water")
+        look("water_rim", "model", shadows=False, obj_name="Rim")], layer="Water")
 
 
 def prop_root(name, kind, value, species, comps, model, children, body=None, sound=None, sleep=None):
