@@ -9,21 +9,18 @@
 #include "app/automation/AutomationHost.h"
 #include "app/automation/Driver.h"
 #include "app/automation/Server.h"
+#include "core/GameContent.h"
 #include "core/GameMgr.h"
-#include "core/LevelData.h"
-#include "core/LevelMgr.h"
-#include "engine/assets/Assets.h"
-#include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/UserData.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/AnimationClock.h"
@@ -35,12 +32,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
-#include "play/ContentCheck.h"
-#include "sdk/LabelServer.h"
 #include "sdk/StoreFlag.h"
-#include "sdk/ZkAdParams.h"
 #include "sdk/ZkFirstScene.h"
-#include "sdk/ZkPrivacyData.h"
 
 namespace tiptoe {
 
@@ -52,8 +45,7 @@ void ApplyLaunchFlags(const Options& options) {
   GameMgr::developerFlag = options.developer;
 }
 
-// What the driver reaches in modules that are wired in as they land. An empty hook makes its commands
-// answer that this build lacks the module. Input: inject_pointer, inject_key, inject_text (Input's
+// The driver's hooks, wired to the engine. Input: inject_pointer, inject_key, inject_text (Input's
 // injection, consumed at step 2). Renderer: screen_size, screen_position (UI rectangles and the main
 // camera), screenshot. Vibration: vibrations (the count since launch).
 void WireDriverHooks(automation::Hooks& hooks) {
@@ -111,33 +103,6 @@ int RunAutomation(const Options& options, double dt) {
 
 }  // namespace
 
-void CheckContent() {
-  const engine::ProjectSettings& settings = engine::ProjectSettings::Get();
-  if (settings.scenes.size() < 2)
-    throw engine::ContentError("project.json: /scenes: needs the launch and the game scene");
-  std::string faults;
-  for (const engine::SceneEntry& scene : settings.scenes) {
-    const auto* prefab = engine::Assets::Load<engine::Prefab>(scene.path);
-    // A level that lacks a part its play components need loads fine but cannot be played as authored.
-    for (const LevelMgr* levels : prefab->root().GetComponentsInChildren<LevelMgr>(true)) {
-      for (const engine::Ref<LevelData>& level : levels->levelDatas) {
-        if (!level || !level->Prefab) continue;
-        for (const std::string& fault : PlayContent::Check(level->Prefab->root()))
-          faults += (faults.empty() ? "" : "\n") + level->Prefab->path() + ": " + fault;
-      }
-    }
-  }
-  if (!faults.empty()) throw engine::ContentError(faults);
-  // The consent templates and the agreement texts are loaded only when a store asks for consent; a broken
-  // one must stop the start-up here, not leave a player on the splash.
-  for (const char* consent : {"resources/zk/prefab/authorize.json", "resources/zk/prefab/privacy.json"})
-    engine::Assets::Load<engine::Prefab>(consent);
-  const char* texts = "resources/zk/cfg/privacy.json";
-  ZkPrivacyData::Parse(engine::Assets::Load<engine::TextAsset>(texts)->text, texts);
-  ZkAdParams::CheckProfiles();
-  LabelServer::Load();
-}
-
 int RunApp(const Options& options) {
   if (options.data_dir && !engine::UserData::SetOverride(*options.data_dir)) {
     std::cerr << "tiptoe: cannot use the data folder " << *options.data_dir << "\n";
@@ -178,7 +143,7 @@ int RunApp(const Options& options) {
   }
 
   try {
-    CheckContent();
+    GameContent::Check();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;

@@ -10,8 +10,4 @@ namespace tiptoe {
 // environment (an unusable data folder).
 int RunApp(const Options& options);
 
-// Loads and validates everything the build list reaches (scenes, and through them prefabs and data
-// assets), so the game never starts on half-loaded content. Throws engine::ContentError.
-void CheckContent();
-
 }  // namespace tiptoe

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+#include "engine/base/Object.h"
 #include "engine/platform/DesktopHost.h"
-#include "engine/scene/Object.h"
 #include "engine/time/Timers.h"
 
 namespace engine {

@@ -26,7 +26,7 @@ using engine::Vector3;
 
 constexpr float kDt = 0.02f;
 
-struct BoneSpec {
+struct BoneDef {
   const char* name;
   int parent;  // index into the table, -1 for the root
   Vector3 local;
@@ -34,7 +34,7 @@ struct BoneSpec {
 };
 
 // A sleeper of 15 bones, standing layout (y up), in the root's frame.
-const BoneSpec kBones[] = {
+const BoneDef kBones[] = {
     {"Hips", -1, {0, 0, 0}, 0.3f},
     {"Spine", 0, {0, 0.35f, 0}, 0.4f},
     {"Head", 1, {0, 0.45f, 0}, 0.3f},
@@ -64,20 +64,20 @@ std::vector<Rigidbody*> BuildLevel() {
   sleeper.transform().set_position({0, 0.2f, 0});
   sleeper.transform().set_eulerAngles({90, 0, 0});
   std::vector<Rigidbody*> bones;
-  for (const BoneSpec& spec : kBones) {
-    GameObject& bone = GameObject::Create(spec.name);
-    engine::Transform& parent = spec.parent < 0 ? sleeper.transform() : bones[spec.parent]->transform();
+  for (const BoneDef& def : kBones) {
+    GameObject& bone = GameObject::Create(def.name);
+    engine::Transform& parent = def.parent < 0 ? sleeper.transform() : bones[def.parent]->transform();
     bone.transform().SetParent(&parent, false);
-    bone.transform().set_localPosition(spec.local);
+    bone.transform().set_localPosition(def.local);
     auto& capsule = bone.AddComponent<engine::CapsuleCollider>();
     capsule.radius = 0.08f;
-    capsule.height = spec.length;
+    capsule.height = def.length;
     Rigidbody& body = bone.AddComponent<Rigidbody>();
-    body.mass = 4 * spec.length;
+    body.mass = 4 * def.length;
     body.angularDrag = 0.5f;
-    if (spec.parent >= 0) {
+    if (def.parent >= 0) {
       auto& joint = bone.AddComponent<engine::ConfigurableJoint>();
-      joint.connectedBody = bones[spec.parent];
+      joint.connectedBody = bones[def.parent];
       joint.xMotion = joint.yMotion = joint.zMotion = engine::ConfigurableJointMotion::Locked;
       joint.angularXMotion = joint.angularYMotion = joint.angularZMotion =
           engine::ConfigurableJointMotion::Limited;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/MonoSingleton.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/time/Routine.h"
 
 namespace engine {

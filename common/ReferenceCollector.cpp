@@ -1,6 +1,6 @@
 #include "common/ReferenceCollector.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace Common {
 

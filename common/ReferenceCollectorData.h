@@ -12,9 +12,9 @@
 
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
 #include "engine/reflect/Codec.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 template <>

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
 #include "engine/scene/Transform.h"
 
 class TransformHelper {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/SettingMgr.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 TIPTOE_REFLECT(AudioMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);

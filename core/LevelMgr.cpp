@@ -2,7 +2,7 @@
 
 #include "core/SettingMgr.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 
 TIPTOE_REFLECT(LevelMgr, engine::Behaviour) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/MonoSingleton.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -1,5 +1,7 @@
 #include "play/Baby.h"
 
+#include "engine/scene/GameObject.h"
+
 TIPTOE_REFLECT(Baby, PropBase) {
   t.field("mesh", &Baby::mesh);
   t.field("cry", &Baby::cry);

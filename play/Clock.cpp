@@ -1,5 +1,7 @@
 #include "play/Clock.h"
 
+#include "engine/scene/GameObject.h"
+
 TIPTOE_REFLECT(Clock, PropBase) {
   t.field("effect1", &Clock::effect1);
   t.field("effect2", &Clock::effect2);

@@ -11,13 +11,13 @@
 // handle is held at a time (GameMgr's dragObj); handles ignore the pointer while play is not running.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/ui/EventHandlers.h"
 
 class Drag : public engine::Behaviour, public engine::IWorldPointerHandler {

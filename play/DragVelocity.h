@@ -9,11 +9,11 @@
 // was grabbed, and a step that misses an update of the pointer loses nothing.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 #include "engine/ui/EventHandlers.h"
 
 class DragVelocity : public engine::Behaviour, public engine::IWorldPointerHandler {

@@ -1,6 +1,7 @@
 #include "play/Human.h"
 
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Tween.h"
 

@@ -5,7 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/WakeUpEvent.h"
 #include "engine/assets/ProjectSettings.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Timers.h"

@@ -2,8 +2,8 @@
 
 #include "common/GameObjectPool.h"
 #include "core/GameMgr.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 
 TIPTOE_REFLECT(Water, engine::Behaviour) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/ZkEnum.h"
 #include "sdk/ZkUtil.h"
 

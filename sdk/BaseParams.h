@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 
 class BaseParams : public engine::Object {
   TIPTOE_CLASS(BaseParams)

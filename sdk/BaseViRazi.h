@@ -23,8 +23,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 using engine::Debug;
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 HttpLabelTransport::HttpLabelTransport(const engine::Object* owner, engine::HttpOptions options)
     : owner_(owner ? owner->life() : nullptr), options_(std::move(options)) {}

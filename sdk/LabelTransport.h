@@ -26,7 +26,7 @@ class LabelTransport {
   virtual void Get(const std::string& url, Done done) = 0;
 };
 
-// Requests over engine::Http, polled by the frame loop (engine::Http::Install). With an owner, nothing is
+// Requests over engine::Http, polled by the frame loop at step 1 of every frame. With an owner, nothing is
 // delivered once the owner is destroyed; whatever is still pending when the transport goes is cancelled.
 class HttpLabelTransport final : public LabelTransport {
  public:

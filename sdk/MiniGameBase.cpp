@@ -4,7 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/ViRazi.h"
 #include "sdk/Zk_privacy.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 
 class MiniGameBase : public engine::Object {
   TIPTOE_CLASS(MiniGameBase)

@@ -1,6 +1,6 @@
 #include "sdk/MiniGameInputField.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(MiniGameInputField, engine::Behaviour) {

@@ -1,6 +1,6 @@
 #include "sdk/MiniGameManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/AndroidGame.h"
 #include "sdk/MiniGameInputField.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 #include "sdk/MiniGameBase.h"
 
 namespace engine {

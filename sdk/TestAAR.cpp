@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/ZkUtil.h"
 
 TIPTOE_REFLECT(TestAAR, engine::Behaviour) {

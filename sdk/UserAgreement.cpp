@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 
 TIPTOE_REFLECT(UserAgreement, engine::Behaviour) {

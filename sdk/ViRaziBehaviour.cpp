@@ -1,6 +1,6 @@
 #include "sdk/ViRaziBehaviour.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/MiniGameManager.h"
 #include "sdk/ZkUtil.h"
 

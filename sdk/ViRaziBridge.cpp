@@ -1,6 +1,6 @@
 #include "sdk/ViRaziBridge.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

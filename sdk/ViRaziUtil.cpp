@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "sdk/ViRaziUtilLoader.h"
 #include "sdk/ZkUtil.h"
 
-TIPTOE_REFLECT(ViRaziUtil, void) {
+TIPTOE_REFLECT(ViRaziUtil, engine::Behaviour) {
   t.static_field("Instance", &ViRaziUtil::s_instance);
   t.field("_switches", &ViRaziUtil::_switches);
   t.field("_selfValue", &ViRaziUtil::_selfValue);
@@ -39,8 +41,20 @@ void ViRaziUtil::reGetLabelConfig() {
 }
 
 ViRaziUtil& ViRaziUtil::Instance() {
-  if (!s_instance) s_instance.reset(new ViRaziUtil());
-  return *s_instance;
+  if (ViRaziUtil* alive = s_instance.get()) return *alive;
+  // A new root of the active scene is active, so Awake stores the component now.
+  return engine::GameObject::Create("_ViRaziUtil").AddComponent<ViRaziUtil>();
+}
+
+void ViRaziUtil::ResetForTest() {
+  if (ViRaziUtil* alive = s_instance.get()) engine::World::DestroyImmediate(&alive->gameObject());
+  s_instance = nullptr;
+}
+
+void ViRaziUtil::Awake() {
+  if (s_instance) return;
+  s_instance = this;
+  engine::World::Get().DontDestroyOnLoad(gameObject());
 }
 
 bool ViRaziUtil::gGB(const std::string& labelName) {

@@ -1,5 +1,6 @@
 // ViRaziUtil: the answers of the remote label configuration — is switch X on (gGB), what number does
-// setting X hold (gGN). One per process, made on first use of Instance().
+// setting X hold (gGN). A component, one per process, kept across scene loads: Instance() makes the scene
+// object "_ViRaziUtil" carrying it when none is alive.
 //
 //   if (ViRaziUtil::Instance().gGB("show_more")) ...
 //   int n = ViRaziUtil::Instance().gGN("retry_count", 3);
@@ -16,17 +17,22 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/Component.h"
 
 class ViRaziUtilLoader;
 
-class ViRaziUtil : public engine::Object {
+class ViRaziUtil : public engine::Behaviour {
   TIPTOE_CLASS(ViRaziUtil)
+ public:
+  ViRaziUtil();
+  ~ViRaziUtil() override;
 
+  // The live instance; creates "_ViRaziUtil" first when there is none.
   static ViRaziUtil& Instance();
-  // Forgets every switch and setting (tests).
-  static void ResetForTest() { s_instance.reset(); }
+  // Destroys the instance with every switch and setting (tests).
+  static void ResetForTest();
 
   // Whether the switch is on; logs the name, ":::" and "True" or "False".
   bool gGB(const std::string& labelName);
@@ -46,13 +52,14 @@ class ViRaziUtil : public engine::Object {
   std::map<std::string, int> _switches;
   std::map<std::string, std::string> _selfValue;
 
-  // The automation driver's "ViRaziUtil.Instance".
-  static inline std::unique_ptr<ViRaziUtil> s_instance;
+  // Stored by the component when it is created (the first one alive). The automation driver's
+  // "ViRaziUtil.Instance".
+  static inline engine::Ref<ViRaziUtil> s_instance;
+
+ protected:
+  void Awake() override;
 
  private:
-  ViRaziUtil();
-  ~ViRaziUtil() override;
-  friend struct std::default_delete<ViRaziUtil>;
   // The download, made on first use.
   ViRaziUtilLoader& Loader();
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/LabelDocuments.h"
 
 namespace {
@@ -139,7 +139,6 @@ std::unique_ptr<ViRaziUtilLoader> ViRaziUtilLoader::Create(const engine::Object*
     engine::Debug::LogError(e.what());
     throw;
   }
-  engine::Http::Install();
   return std::make_unique<ViRaziUtilLoader>(std::make_unique<HttpLabelTransport>(owner), server);
 }
 

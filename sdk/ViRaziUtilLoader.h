@@ -14,7 +14,7 @@
 // "common" set applies at once; otherwise, once the province (cut from the location's place name), the
 // region list and the label document are all in, the province's region id is looked up and the "special"
 // set applies if "blocked" lists it. Until a decision every switch reads false; until a label document
-// arrives every setting gives its default. The log lines are the component's own, word for word.
+// arrives every setting gives its default. Its log lines are fixed texts: keep them as they stand.
 //
 // Bad replies never change what is in force. A failed request (refused address, network or TLS error,
 // error status, too large, too slow) writes its error to the engine error log. A document that is not

@@ -1,7 +1,7 @@
 #include "sdk/ZkAdParams.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "sdk/BaseZkConstant.h"
 #include "sdk/VivoParams.h"

@@ -1,6 +1,6 @@
 #include "sdk/ZkBtns.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "sdk/ViRazi.h"
 
 TIPTOE_REFLECT(ZkBtns, engine::Behaviour) {

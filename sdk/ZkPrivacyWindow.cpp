@@ -1,6 +1,6 @@
 #include "sdk/ZkPrivacyWindow.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

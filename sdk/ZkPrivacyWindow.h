@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/Log.h"
 #include "sdk/AndroidGame.h"
 
 TIPTOE_REFLECT(ZkUtil, void) {

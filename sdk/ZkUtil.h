@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Object.h"
 
 class ZkUtil : public engine::Object {
   TIPTOE_CLASS(ZkUtil)

@@ -1,7 +1,7 @@
 #include "sdk/Zk_privacy.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "sdk/ViRazi.h"
 #include "sdk/ZkAdParams.h"

@@ -193,6 +193,9 @@ slider = el(meter, "Slider", (20, 0), (420, 40))
 image(stretch(slider, "Background"), "meter_track")
 fill_area = stretch(slider, "Fill Area", 4)
 fill = image(el(fill_area, "Fill", (0, 0), (0, 0), (0, 0), (0, 1)), "meter_fill")
+# The fill's colour runs from calm through a warning amber at the half mark to alarm as the meter fills.
+fill.components.append({"type": "MeterTint", "slider": R(slider, "Slider"),
+                        "colors": [hexc("#5FD38A"), hexc("#FFC23A"), hexc("#F2453D")]})
 # The half mark, where the phone buzzes.
 image(el(slider, "Half", (0, 0), (4, 28)), None, [1, 1, 1, 0.7])
 slider.components.append({"type": "Slider", "interactable": False, "transition": 0, "minValue": 0.0,

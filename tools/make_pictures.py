@@ -431,7 +431,8 @@ def meter_track():
 def meter_fill():
     w, h = 432, 36
     p = Picture(w, h)
-    p.paint(rrect(w / 2, h / 2, w - 4, h - 4, 16), vertical(rgb("#FFB15C"), rgb("#F2574B"), 2, h - 2))
+    # Light grey to white: the meter's tint (calm to alarm, set as it fills) gives the colour.
+    p.paint(rrect(w / 2, h / 2, w - 4, h - 4, 16), vertical(rgb("#FFFFFF"), rgb("#C8C8C8"), 2, h - 2))
     p.paint(rrect(w / 2, h / 2 - 6, w - 28, 8, 4), rgb("#FFFFFF", 0.35))
     return p
 

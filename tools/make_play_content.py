@@ -22,84 +22,18 @@ they are there for the pointer only.
 
 import argparse
 import json
-import math
 import os
-import struct
 import sys
-import wave
 
 from content_files import write_or_check
+from synth import PEAK, mix_into, noise_burst, normalise, silence, sweep, wav_bytes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 PLAY = "prefabs/play"
 
 # ---------------------------------------------------------------------------------------------------------
-# Sounds (22050 Hz mono, 16-bit), synthesised like tools/make_sounds.py's.
-
-RATE = 22050
-PEAK = 0.3
-
-
-class Noise:
-    """A small deterministic pseudo-random source (a 32-bit LCG), so every run writes the same bytes."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.state / 2147483648.0 - 1.0
-
-
-def envelope(i, n, attack, release):
-    t = i / RATE
-    total = n / RATE
-    a = min(1.0, t / attack) if attack > 0 else 1.0
-    r = min(1.0, (total - t) / release) if release > 0 else 1.0
-    return a * r * r
-
-
-def sweep(f0, f1, seconds, level=1.0, attack=0.01, release=0.1, harmonics=(1.0, 0.3, 0.1), vibrato=0.0):
-    """A tone gliding from f0 to f1 (Hz)."""
-    n = int(round(seconds * RATE))
-    out = [0.0] * n
-    phase = 0.0
-    for i in range(n):
-        k = i / max(1, n - 1)
-        f = (f0 + (f1 - f0) * k) * (1.0 + vibrato * math.sin(2 * math.pi * 6.0 * i / RATE))
-        phase += 2 * math.pi * f / RATE
-        s = sum(a * math.sin((h + 1) * phase) for h, a in enumerate(harmonics))
-        out[i] = s * level * envelope(i, n, attack, release)
-    return out
-
-
-def noise_burst(seconds, seed, level=1.0, attack=0.002, release=0.2, smooth=0.0):
-    """Noise under an envelope; `smooth` (0..1) low-passes it (a splash or a rustle rather than a crack)."""
-    n = int(round(seconds * RATE))
-    source = Noise(seed)
-    out = [0.0] * n
-    last = 0.0
-    for i in range(n):
-        last = last * smooth + source.next() * (1.0 - smooth)
-        out[i] = last * level * envelope(i, n, attack, release)
-    return out
-
-
-def silence(seconds):
-    return [0.0] * int(round(seconds * RATE))
-
-
-def mix_into(track, start_seconds, sound):
-    start = int(round(start_seconds * RATE))
-    for i, s in enumerate(sound):
-        if start + i < len(track):
-            track[start + i] += s
-
-
-def normalise(samples, peak=PEAK):
-    top = max(1e-9, max(abs(s) for s in samples))
-    return [s * peak / top for s in samples]
+# Sounds (tools/synth.py, as for tools/make_sounds.py).
 
 
 def meow():
@@ -155,19 +89,6 @@ SOUNDS = [
     ("rustle", rustle),
     ("grumble", grumble),
 ]
-
-
-def wav_bytes(samples):
-    import io
-
-    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -301,29 +222,9 @@ MATERIALS = {
     "face": ([1, 1, 1, 1], False),
     "floor": ([0.66, 0.47, 0.33, 1], True),
     "wall": ([0.46, 0.46, 0.64, 1], True),
-    "skin": ([0.98, 0.8, 0.68, 1], True),
-    "pajama": ([0.45, 0.62, 0.9, 1], True),
-    "pajama_dark": ([0.32, 0.46, 0.74, 1], True),
-    "eyes": ([0.15, 0.12, 0.12, 1], False),
     "handle": ([1, 1, 1, 0.5], False),
-    "exit": ([0.35, 0.85, 0.45, 1], True),
-    "exit_door": ([0.55, 0.38, 0.22, 1], True),
-    "quilt": ([0.95, 0.55, 0.6, 1], True),
-    "cactus": ([0.3, 0.65, 0.3, 1], True),
-    "pot": ([0.75, 0.42, 0.28, 1], True),
-    "cat": ([0.95, 0.62, 0.3, 1], True),
-    "table": ([0.6, 0.42, 0.26, 1], True),
-    "glass": ([0.55, 0.85, 0.75, 0.85], True),
-    "shard": ([0.7, 0.95, 0.85, 1], True),
-    "bed": ([0.85, 0.85, 0.95, 1], True),
-    "person": ([0.6, 0.75, 0.55, 1], True),
     "angry": ([0.95, 0.2, 0.2, 1], False),
     "water": ([1, 1, 1, 0.6], True),
-    "crib": ([0.95, 0.9, 0.7, 1], True),
-    "baby": ([1.0, 0.85, 0.75, 1], True),
-    "tear": ([0.5, 0.75, 1.0, 1], False),
-    "clock": ([0.9, 0.3, 0.3, 1], True),
-    "clock_face": ([1, 1, 1, 1], False),
     "ring": ([1.0, 0.9, 0.3, 1], False),
     "sleep_mark": ([1, 1, 1, 1], False),
 }
@@ -375,32 +276,35 @@ BODY = [
     ("Chest", "Hips", (0, 0.135, 0.43), ("box", (0.52, 0.26, 0.5)), 3.5, (0, 0.13, 0.18), (-15, 15, 12, 12)),
     ("Head", "Chest", (0, 0.195, 0.9), ("sphere", 0.19), 1.2, (0, 0.16, 0.69), (-30, 30, 35, 20)),
     ("ArmL", "Chest", (-0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (-0.36, 0.1, 0.65), (-60, 60, 50, 40)),
-    ("HandL", "ArmL", (-0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (-0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("HandL", "ArmL", (-0.36, 0.075, 0.1), ("sphere", 0.075), 0.8, (-0.36, 0.08, 0.18), (-30, 30, 30, 30)),
     ("ArmR", "Chest", (0.36, 0.085, 0.43), ("capsule", 0.08, 0.5), 0.8, (0.36, 0.1, 0.65), (-60, 60, 50, 40)),
-    ("HandR", "ArmR", (0.36, 0.075, 0.1), ("sphere", 0.075), 0.3, (0.36, 0.08, 0.18), (-30, 30, 30, 30)),
+    ("HandR", "ArmR", (0.36, 0.075, 0.1), ("sphere", 0.075), 0.8, (0.36, 0.08, 0.18), (-30, 30, 30, 30)),
     ("LegL", "Hips", (-0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (-0.13, 0.11, -0.16), (-50, 50, 35, 15)),
-    ("FootL", "LegL", (-0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (-0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+    ("FootL", "LegL", (-0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 1.0, (-0.13, 0.08, -0.78), (-20, 20, 20, 10)),
     ("LegR", "Hips", (0.13, 0.105, -0.46), ("capsule", 0.1, 0.62), 2.0, (0.13, 0.11, -0.16), (-50, 50, 35, 15)),
-    ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 0.5, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
+    ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 1.0, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
 ]
 BODY_BY_NAME = {b[0]: b for b in BODY}
-BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "skin", "FootR": "skin",
-                 "LegL": "pajama_dark", "LegR": "pajama_dark"}
 
 # Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
-# above finds the handle first), MaxDistance (the part's distance from its anchor, the parent part, plus
-# slack before damping starts).
+# above finds the handle first), MaxDistance (how far the handle may run from the part's anchor, the parent
+# part, before its move and its noise are damped: far enough that a flick of two metres or more fills the
+# meter before the damping cuts it, so that no stroke is too fast to be heard; a limb stuck behind
+# furniture still holds its handle back).
 HANDLES = [
-    ("Head", 0.3, 0.85),
-    ("HandL", 0.22, 0.7),
-    ("HandR", 0.22, 0.7),
-    ("FootL", 0.22, 0.8),
-    ("FootR", 0.22, 0.8),
+    ("Head", 0.3, 2.2),
+    ("HandL", 0.22, 1.9),
+    ("HandR", 0.22, 1.9),
+    ("FootL", 0.22, 1.9),
+    ("FootR", 0.22, 1.9),
 ]
 
-# How hard a held handle pulls its body part: a soft spring with enough damping not to overshoot, strong
-# enough to drag the whole body at a walking pace, capped so that a fast flick cannot fling it.
-HANDLE_DRIVE = {"positionSpring": 260.0, "positionDamper": 30.0, "maximumForce": 320.0}
+# How hard a held handle pulls its body part: stiff enough that the whole body follows a calm stroke within
+# a hand's breadth (tools/feel_table.py prints the lag), damped not to overshoot, and capped so that a
+# hasty flick drags him after it instead of flinging him. The hands and feet weigh what a hand and
+# forearm or a foot and shin do, so that the drive pulls them as firmly as the head (the drive's pull is
+# reckoned on the part's own mass).
+HANDLE_DRIVE = {"positionSpring": 1500.0, "positionDamper": 40.0, "maximumForce": 800.0}
 BODY_FRICTION = 0.25
 BODY_DRAG = 0.6
 BODY_ANGULAR_DRAG = 3.0
@@ -599,7 +503,7 @@ NONE = 0
 
 
 def cat():
-    o = prop_root("Cat", "Cat", 0.32, BIOLOGY,
+    o = prop_root("Cat", "Cat", 0.45, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.32, 0.3, 0.55]}],
                   [look("cat")],
                   [],
@@ -610,7 +514,7 @@ def cat():
 
 def cactus():
     return set_fields(prop_root(
-        "XianRenZhang", "XianRenZhang", 0.12, NOBIOLOGY,
+        "XianRenZhang", "XianRenZhang", 0.15, NOBIOLOGY,
         [{"type": "CapsuleCollider", "center": [0, 0.3, 0], "radius": 0.14, "height": 0.6}],
         [look("cactus")],
         []), "XianRenZhang", MaxValue=0.45)
@@ -639,7 +543,7 @@ def bottle():
     """A bottle, its origin at its middle: standing on the floor its downward ray finds the floor 0.17
     below, within `Hight`, so it never breaks there."""
     shards = [look("bottle_shards", obj_name="Shards")]
-    o = prop_root("Bottle", "Bottle", 0.45, NOBIOLOGY,
+    o = prop_root("Bottle", "Bottle", 0.5, NOBIOLOGY,
                   [{"type": "BoxCollider", "size": [0.1, 0.34, 0.1], "friction": 0.6}],
                   [],
                   [obj("Mesh", [transform()], [look("bottle", obj_name="Glass")]),
@@ -671,7 +575,7 @@ def human():
 
 def baby():
     baby_face = obj("Face", [transform(), face_renderer("baby_face", [100, 0])])
-    o = prop_root("Baby", "Baby", 0.4, BIOLOGY,
+    o = prop_root("Baby", "Baby", 0.5, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.7, 0.5, 1.0]}],
                   [look("baby_cot"), baby_face],
                   [obj("Cry", [transform((0, 0.5, 0.22), (-90, 0, 0)),
@@ -683,7 +587,7 @@ def baby():
 
 
 def clock():
-    o = prop_root("Clock", "Clock", 0.3, NOBIOLOGY,
+    o = prop_root("Clock", "Clock", 0.45, NOBIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.16]}],
                   [look("clock")],
                   [obj("Ring", [transform((0, 0.35, 0), (-90, 0, 0)),
@@ -771,43 +675,55 @@ def level03():
 # losing stroke that no longer loses, fails the build.
 
 HANDLE_PARTS = ["Head", "HandL", "HandR", "FootL", "FootR"]
-EXIT_POINT = [0, EXIT_Z]
 
 
 def stroke(part, path, frames):
     return {"handle": part, "path": [r3(p) for p in path], "frames": frames}
 
 
-def slow_rounds(rounds, path=(EXIT_POINT,)):
-    # Two-second strokes of every handle in turn, half a second's rest after each round.
+# The winning strokes are calm: each round pulls every handle in turn a step up the room at a walking
+# pace (the meter stays silent below about 0.7 m/s), a short rest after each round; no point lies past the
+# back wall's reach.
+STEP = 0.8
+CALM_SPEED = 0.5
+FARTHEST_Z = 4.6
+
+
+def calm_rounds(rounds):
     steps = []
-    for _ in range(rounds):
-        steps += [stroke(part, path, 120) for part in HANDLE_PARTS]
+    frames = int(round(STEP / CALM_SPEED * 60))
+    for r in range(1, rounds + 1):
+        for part in HANDLE_PARTS:
+            x, _, z = world_of(part)
+            target = (x + SLEEPER_START[0], min(FARTHEST_Z, z + SLEEPER_START[2] + r * STEP))
+            steps.append(stroke(part, [target], frames))
         steps.append({"wait": 0.5})
     return steps
 
 
-def fast_shoves(part, rounds):
-    # Three-frame shoves from side to side: far louder than the room forgives (four of them fill the meter).
-    return [stroke(part, [[2, 1], [-2, 1]], 3) for _ in range(rounds)]
+def hasty_stroke(part):
+    # A brisk flick up the room at 4 m/s: the meter fills before the stroke is over.
+    x, _, z = world_of(part)
+    start = (x + SLEEPER_START[0], z + SLEEPER_START[2])
+    return [stroke(part, [(start[0], start[1] + 2.5)], int(round(2.5 / 4.0 * 60)))]
 
 
 def solutions():
     pool = [-1.75, 0.2]
     return {
-        "levels/level01.solution.json": {"win": slow_rounds(ROUNDS_TO_WIN[0]), "lose": fast_shoves("Head", 6)},
-        "levels/level02.solution.json": {"win": slow_rounds(ROUNDS_TO_WIN[1]), "lose": fast_shoves("Head", 6)},
+        "levels/level01.solution.json": {"win": calm_rounds(ROUNDS_TO_WIN[0]), "lose": hasty_stroke("Head")},
+        "levels/level02.solution.json": {"win": calm_rounds(ROUNDS_TO_WIN[1]), "lose": hasty_stroke("Head")},
         # Into the water, slowly: the head's stroke alone loses, by a splash of the sleeper, not by noise.
         "levels/level03.solution.json": {
-            "win": slow_rounds(ROUNDS_TO_WIN[2]),
-            "lose": [stroke(part, [pool], 120) for part in ("Head", "HandL", "HandR")],
+            "win": calm_rounds(ROUNDS_TO_WIN[2]),
+            "lose": [stroke(part, [pool], 180) for part in ("Head", "HandL", "HandR")],
         },
     }
 
 
-# Rounds of slow strokes each level takes (found by replaying: every level is won in its fourth round),
-# and one more as margin.
-ROUNDS_TO_WIN = [5, 5, 5]
+# Rounds of calm strokes each level takes (found by replaying: every level is won in its sixth round), and
+# one more as margin.
+ROUNDS_TO_WIN = [7, 7, 7]
 
 
 # ---------------------------------------------------------------------------------------------------------

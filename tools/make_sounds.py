@@ -2,10 +2,9 @@
 """Makes the game's sound clips: soft synthesised tones written as WAV files into assets/audio/.
 
     python3 tools/make_sounds.py            # rewrites the clips in assets/audio/
-    python3 tools/make_sounds.py --out DIR  # somewhere else
+    python3 tools/make_sounds.py --check    # exits 1 when a committed clip differs from a fresh run
 
-Standard library only, and deterministic: the same script always writes the same bytes, so the
-committed clips can be checked against a fresh run. 22050 Hz, mono, 16-bit: small files for short sounds.
+Synthesised with tools/synth.py (22050 Hz, mono, 16-bit); standard library only, and deterministic.
 
 The clips, by their place in the audio manager's list (assets/scenes/Game.json):
   0 music_title   title and level list music, a slow lullaby loop
@@ -18,69 +17,11 @@ Loops start and end in silence on a note boundary, so they wrap without a click.
 """
 
 import argparse
-import math
 import os
-import struct
-import wave
+import sys
 
-RATE = 22050
-PEAK = 0.3  # of full scale: soft, with room for several sounds at once
-
-
-def note(name):
-    """Frequency of a note such as "C4", "F#3", "Bb4" (A4 = 440 Hz)."""
-    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    semitone = steps[name[0]]
-    rest = name[1:]
-    if rest.startswith("#"):
-        semitone += 1
-        rest = rest[1:]
-    elif rest.startswith("b"):
-        semitone -= 1
-        rest = rest[1:]
-    octave = int(rest)
-    return 440.0 * 2.0 ** ((semitone + 12 * (octave - 4)) / 12.0)
-
-
-def envelope(i, length, attack, release):
-    """A linear attack and an exponential-looking release that reaches exactly 0 at the end."""
-    t = i / RATE
-    total = length / RATE
-    a = min(1.0, t / attack) if attack > 0 else 1.0
-    left = total - t
-    r = min(1.0, left / release) if release > 0 else 1.0
-    return a * r * r
-
-
-def tone(freq, seconds, level=1.0, attack=0.01, release=0.1, harmonics=(1.0, 0.25, 0.08), vibrato=0.0):
-    """A note: a few harmonics of `freq` under an envelope."""
-    n = int(round(seconds * RATE))
-    out = [0.0] * n
-    phase = 0.0
-    for i in range(n):
-        f = freq * (1.0 + vibrato * math.sin(2 * math.pi * 5.0 * i / RATE))
-        phase += 2 * math.pi * f / RATE
-        s = 0.0
-        for k, amp in enumerate(harmonics, start=1):
-            s += amp * math.sin(k * phase)
-        out[i] = s * level * envelope(i, n, attack, release)
-    return out
-
-
-def mix_into(track, start_seconds, sound):
-    start = int(round(start_seconds * RATE))
-    for i, s in enumerate(sound):
-        if start + i < len(track):
-            track[start + i] += s
-
-
-def silence(seconds):
-    return [0.0] * int(round(seconds * RATE))
-
-
-def normalise(samples, peak=PEAK):
-    top = max(1e-9, max(abs(s) for s in samples))
-    return [s * peak / top for s in samples]
+from content_files import write_or_check
+from synth import PEAK, RATE, mix_into, normalise, note, silence, tone, wav_bytes
 
 
 def music(melody, beat, chords, bar_beats):
@@ -142,27 +83,15 @@ CLIPS = [
 ]
 
 
-def write_wav(path, samples):
-    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "audio"))
+    parser.add_argument("--check", action="store_true", help="compare with the committed clips")
     args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    for name, make in CLIPS:
-        samples = make()
-        path = os.path.join(args.out, name + ".wav")
-        write_wav(path, samples)
-        print("%s: %.2f s" % (os.path.relpath(path), len(samples) / RATE))
+    outputs = {"audio/%s.wav" % name: wav_bytes(make()) for name, make in CLIPS}
+    return write_or_check(outputs, os.path.join(here, "..", "assets"), args.check,
+                          lambda path, data: "%s: %.2f s" % (path, (len(data) - 44) / 2 / RATE))
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -16,7 +16,7 @@
 
 #include <utility>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/time/Timers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIEvent.h"

@@ -4,7 +4,7 @@
 
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "ui/UIMgr.h"
 

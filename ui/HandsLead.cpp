@@ -3,7 +3,7 @@
 #include "core/DragStartEvent.h"
 #include "core/EventMgr.h"
 #include "core/LeadOverEvent.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 

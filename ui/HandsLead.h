@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/reflect/Class.h"
+#include "engine/scene/Component.h"
 
 class CommonEventArgs;
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(ImageChange, engine::Behaviour) {
   t.field("sprites", &ImageChange::sprites);

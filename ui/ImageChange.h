@@ -12,6 +12,7 @@
 
 #include "engine/reflect/Class.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/AssetRef.h"
 #include "engine/ui/Image.h"
 

@@ -6,7 +6,7 @@
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
 #include "core/SettingMgr.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "ui/UIMgr.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "ui/LevelLoopItem.h"
 
 TIPTOE_REFLECT(LevelPanel, UIPanelBase) {

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 class LoopListData {
  public:

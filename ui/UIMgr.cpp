@@ -6,7 +6,7 @@
 #include "core/GameStartEvent.h"
 #include "core/LeadData.h"
 #include "core/SettingMgr.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
 #include "sdk/ViRazi.h"
 

@@ -1,6 +1,7 @@
-// Hooks: what the driver needs from modules that are not always in the build — input injection, the
-// renderer and camera, vibration. The program wires them where it starts the driver (app/App.cpp); a hook
-// left empty makes its commands answer ok:false with the reason, never a silent success.
+// Hooks: what the driver reaches outside the scene and the type registry — input injection, the renderer
+// and camera, vibration. The program wires them to the engine where it starts the driver (app/App.cpp);
+// the driver's tests wire recorders instead, so they can check what a command injects without a window.
+// A hook left empty makes its commands answer ok:false with the reason, never a silent success.
 //
 //   hooks.inject_pointer = [](int id, PointerAction a, float x, float y) { /* Input::InjectPointer */ };
 //   hooks.screen_size = [] { return std::optional<glm::ivec2>(glm::ivec2(540, 960)); };
@@ -10,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/DataAssetLoader.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -139,7 +139,7 @@ std::unique_ptr<GameObject> BuildObject(const Json& node, ContentContext& ctx) {
         ReadContext::Step type_step(ctx, "type");
         if (!type || !type->IsA(Component::StaticType()))
           ctx.Fail("unknown component type \"" + type_name + "\"");
-        if (!type->add_component) ctx.Fail(type_name + " cannot be added to an object");
+        if (!type->create) ctx.Fail(type_name + " cannot be added to an object");
         component = &object->AddComponent(*type);
       }
       ctx.ReadFields(static_cast<Object*>(component), component->GetType(), entry, {"type"});

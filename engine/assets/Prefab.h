@@ -18,8 +18,8 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Math.h"
 #include "engine/reflect/Type.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerBackend.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Time.h"
 

@@ -7,7 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipDecoding.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 
 namespace engine {

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

@@ -3,7 +3,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine::physics {
 

@@ -1,8 +1,9 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

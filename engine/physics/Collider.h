@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 class btCollisionShape;
 

@@ -26,10 +26,10 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Math.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 

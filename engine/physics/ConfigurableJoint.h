@@ -35,9 +35,9 @@
 
 #include <memory>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

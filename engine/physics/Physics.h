@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -26,9 +26,9 @@
 
 #include <cstdint>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UserData.h"
 

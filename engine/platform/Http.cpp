@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
-#include "engine/runtime/Loop.h"
-#include "engine/scene/Object.h"
+#include "engine/base/Log.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 
@@ -41,7 +40,6 @@ struct State {
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
   std::vector<std::uint64_t> ready;  // finished, waiting for delivery, in finishing order
   bool polling = false;
-  int hook_id = 0;
 };
 
 State& St() {
@@ -295,18 +293,6 @@ void Http::Poll() {
       Debug::LogException("http callback of GET " + Shown(t->url) + ": unknown exception");
     }
   }
-}
-
-void Http::Install() {
-  State& s = St();
-  if (s.hook_id) Loop::RemoveHook(s.hook_id);
-  s.hook_id = Loop::AddHook(Loop::Stage::Messages, [] { Poll(); });
-}
-
-void Http::Uninstall() {
-  State& s = St();
-  if (s.hook_id) Loop::RemoveHook(s.hook_id);
-  s.hook_id = 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 // Http: HTTPS GET requests that run across frames on the main thread, over libcurl's multi interface.
 //
-//   engine::Http::Install();   // once at start-up: the frame loop then polls at step 1 of every frame
 //   engine::HttpHandle h = engine::Http::Get(
 //       "https://res.example.com/label/a.json",
 //       [](const engine::HttpResponse& r) {
@@ -85,14 +84,9 @@ class Http {
   // Cancels every request (tests, shutting down).
   static void CancelAll();
 
-  // Moves the transfers on without blocking and delivers the finished ones (see above). Main thread.
-  // A call from inside a callback does nothing.
+  // Moves the transfers on without blocking and delivers the finished ones (see above). Main thread; the
+  // frame loop calls it at step 1 of every frame. A call from inside a callback does nothing.
   static void Poll();
-
-  // Adds Poll to the frame loop at Stage::Messages (step 1). Calling it again re-registers the hook, so it
-  // is safe to call more than once and after the loop's hooks were cleared.
-  static void Install();
-  static void Uninstall();
 
   // Why `url` would be refused (empty when it is acceptable): the check Get makes before any request.
   static std::string CheckUrl(std::string_view url);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +70,104 @@ void Input::Reset() {
   State() = Data{};
 }
 
+namespace {
+
+// What an event does to its key's or pointer's phase: nothing, a change, or a second change this frame,
+// which waits for the next frame.
+enum class PhaseChange { None, Made, Second };
+
+// One phase change per pointer (and per key) per frame. The first event that would change a source's
+// phase a second time waits for the next frame, and so does everything queued after it for the same
+// source, so the order of that source's events is kept.
+template <class Id>
+class OnePhaseChangePerFrame {
+ public:
+  // Applies an event of source `id` unless the source already waits; false: the event waits too.
+  // `apply(changed)` is told whether the source's phase changed this frame already.
+  template <class Apply>
+  bool Admit(const Id& id, Apply apply) {
+    if (Contains(waiting_, id)) return false;
+    switch (apply(Contains(changed_, id))) {
+      case PhaseChange::None:
+        return true;
+      case PhaseChange::Made:
+        changed_.push_back(id);
+        return true;
+      case PhaseChange::Second:
+        waiting_.push_back(id);
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  static bool Contains(const std::vector<Id>& list, const Id& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+  }
+  std::vector<Id> changed_, waiting_;
+};
+
+void MoveTo(Pointer& p, Vector2 position) {
+  p.delta += position - p.position;
+  p.position = position;
+}
+
+// The key and pointer rules, over Input's private state (hence deduced types): `changed` tells whether
+// the event's key or pointer changed phase this frame already.
+
+PhaseChange ApplyKey(auto& s, const auto& e, bool changed) {
+  const auto it = std::find_if(s.keys.begin(), s.keys.end(), [&](const auto& k) { return k.name == e.text; });
+  if (e.down) {
+    if (it == s.keys.end()) {
+      s.keys.push_back({e.text, PointerPhase::Down});
+      return PhaseChange::Made;
+    }
+    // Released this frame: pressed again next frame. A repeated press of a held key (auto-repeat)
+    // changes nothing.
+    return it->phase == PointerPhase::Up ? PhaseChange::Second : PhaseChange::None;
+  }
+  if (it == s.keys.end() || it->phase == PointerPhase::Up) return PhaseChange::None;
+  if (changed) return PhaseChange::Second;
+  it->phase = PointerPhase::Up;
+  return PhaseChange::Made;
+}
+
+PhaseChange ApplyPointer(auto& s, const auto& e, bool changed) {
+  const auto it =
+      std::find_if(s.pointers.begin(), s.pointers.end(), [&](const Pointer& p) { return p.id == e.id; });
+  const bool live = it != s.pointers.end() && it->phase != PointerPhase::Up;
+  switch (e.action) {
+    case PointerAction::Down:
+      if (it == s.pointers.end()) {
+        Pointer p;
+        p.id = e.id;
+        p.position = e.position;
+        p.touch = e.touch;
+        s.pointers.push_back(p);
+        return PhaseChange::Made;
+      }
+      if (!live) return PhaseChange::Second;
+      MoveTo(*it, e.position);  // pressed again while down: only the position is news
+      return PhaseChange::None;
+    case PointerAction::Move:
+      if (live) {
+        MoveTo(*it, e.position);
+      } else if (it == s.pointers.end() && e.id == 0) {
+        s.mouse_position = e.position;
+      }
+      return PhaseChange::None;
+    case PointerAction::Up:
+      if (!live) return PhaseChange::None;
+      if (changed) return PhaseChange::Second;
+      MoveTo(*it, e.position);
+      it->phase = PointerPhase::Up;
+      return PhaseChange::Made;
+  }
+  return PhaseChange::None;
+}
+
+}  // namespace
+
 void Input::Update() {
   Data& s = State();
   s.text.clear();
@@ -81,17 +182,11 @@ void Input::Update() {
   for (KeyState& k : s.keys)
     k.phase = PointerPhase::Held;
 
-  // One phase change per pointer (and key) per frame. The first event that would change it a second time
-  // waits for the next frame, and so does everything queued after it for the same pointer, so the order
-  // of that pointer's events is kept.
-  std::vector<int> changed_pointers, blocked_pointers;
-  std::vector<std::string> changed_keys, blocked_keys;
-  std::deque<Event> deferred;
-  auto contains = [](const auto& list, const auto& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-  };
-
+  OnePhaseChangePerFrame<std::string> keys;
+  OnePhaseChangePerFrame<int> pointers;
+  std::deque<Event> waiting;
   for (Event& e : s.queue) {
+    bool admitted = true;
     switch (e.kind) {
       case Event::Kind::Text:
         s.text += e.text;
@@ -99,88 +194,16 @@ void Input::Update() {
       case Event::Kind::Hover:
         s.mouse_position = e.position;
         break;
-      case Event::Kind::Key: {
-        if (contains(blocked_keys, e.text)) {
-          deferred.push_back(std::move(e));
-          break;
-        }
-        auto it =
-            std::find_if(s.keys.begin(), s.keys.end(), [&](const KeyState& k) { return k.name == e.text; });
-        const bool changed = contains(changed_keys, e.text);
-        if (e.down) {
-          if (it == s.keys.end()) {
-            s.keys.push_back({e.text, PointerPhase::Down});
-            changed_keys.push_back(e.text);
-          } else if (it->phase == PointerPhase::Up) {
-            blocked_keys.push_back(e.text);
-            deferred.push_back(std::move(e));
-          }
-          // A repeated press of a held key (auto-repeat) changes nothing.
-        } else if (it != s.keys.end() && it->phase != PointerPhase::Up) {
-          if (changed) {
-            blocked_keys.push_back(e.text);
-            deferred.push_back(std::move(e));
-          } else {
-            it->phase = PointerPhase::Up;
-            changed_keys.push_back(e.text);
-          }
-        }
+      case Event::Kind::Key:
+        admitted = keys.Admit(e.text, [&](bool changed) { return ApplyKey(s, e, changed); });
         break;
-      }
-      case Event::Kind::Pointer: {
-        if (contains(blocked_pointers, e.id)) {
-          deferred.push_back(std::move(e));
-          break;
-        }
-        auto it = std::find_if(s.pointers.begin(), s.pointers.end(),
-                               [&](const Pointer& p) { return p.id == e.id; });
-        const bool changed = contains(changed_pointers, e.id);
-        auto defer = [&] {
-          blocked_pointers.push_back(e.id);
-          deferred.push_back(std::move(e));
-        };
-        switch (e.action) {
-          case PointerAction::Down:
-            if (it == s.pointers.end()) {
-              Pointer p;
-              p.id = e.id;
-              p.position = e.position;
-              p.touch = e.touch;
-              s.pointers.push_back(p);
-              changed_pointers.push_back(e.id);
-            } else if (it->phase == PointerPhase::Up) {
-              defer();
-            } else {
-              // Pressed again while down: only the position is news.
-              it->delta += e.position - it->position;
-              it->position = e.position;
-            }
-            break;
-          case PointerAction::Move:
-            if (it != s.pointers.end() && it->phase != PointerPhase::Up) {
-              it->delta += e.position - it->position;
-              it->position = e.position;
-            } else if (it == s.pointers.end() && e.id == 0) {
-              s.mouse_position = e.position;
-            }
-            break;
-          case PointerAction::Up:
-            if (it == s.pointers.end() || it->phase == PointerPhase::Up) break;
-            if (changed) {
-              defer();
-            } else {
-              it->delta += e.position - it->position;
-              it->position = e.position;
-              it->phase = PointerPhase::Up;
-              changed_pointers.push_back(e.id);
-            }
-            break;
-        }
+      case Event::Kind::Pointer:
+        admitted = pointers.Admit(e.id, [&](bool changed) { return ApplyPointer(s, e, changed); });
         break;
-      }
     }
+    if (!admitted) waiting.push_back(std::move(e));
   }
-  s.queue = std::move(deferred);
+  s.queue = std::move(waiting);
 
   std::sort(s.pointers.begin(), s.pointers.end(),
             [](const Pointer& a, const Pointer& b) { return a.id < b.id; });

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/PrefsDatabase.h"
 #include "engine/platform/UserData.h"
 

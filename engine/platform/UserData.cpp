@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ std::filesystem::path g_folder;  // empty until decided
 }  // namespace
 
 bool UserData::SetOverride(const std::filesystem::path& folder) {
-  // Errors are logged after the lock is released: the log itself asks for KnownFolder().
+  // Errors are logged after the lock is released: a subscriber to the log may ask for the folder.
   std::string error;
   std::error_code ec;
   const std::filesystem::path absolute = folder.empty() ? folder : std::filesystem::absolute(folder, ec);
@@ -31,8 +31,11 @@ bool UserData::SetOverride(const std::filesystem::path& folder) {
   } else {
     std::filesystem::path normal = absolute.lexically_normal();
     if (!normal.has_filename()) normal = normal.parent_path();  // "a/b/" names the same folder as "a/b"
-    const std::lock_guard lock(g_mutex);
-    g_folder = normal;
+    {
+      const std::lock_guard lock(g_mutex);
+      g_folder = normal;
+    }
+    Log::SetFolder(normal);
     return true;
   }
   Debug::LogError(error);
@@ -54,9 +57,14 @@ std::filesystem::path UserData::Folder() {
   // SDL ends the path with a separator; without it, `folder / "file"` and comparisons read naturally.
   while (text.size() > 1 && text.back() == '/')
     text.pop_back();
-  const std::lock_guard lock(g_mutex);
-  if (g_folder.empty()) g_folder = text;  // an override set meanwhile wins
-  return g_folder;
+  std::filesystem::path folder;
+  {
+    const std::lock_guard lock(g_mutex);
+    if (g_folder.empty()) g_folder = text;  // an override set meanwhile wins
+    folder = g_folder;
+  }
+  Log::SetFolder(folder);
+  return folder;
 }
 
 std::filesystem::path UserData::KnownFolder() {

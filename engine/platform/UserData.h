@@ -27,7 +27,8 @@ class UserData {
   static std::filesystem::path Folder();
 
   // The folder if it is already decided (an override was set or Folder() has succeeded), else empty.
-  // Never asks SDL, so the log can use it without creating folders as a side effect.
+  // Never asks SDL, so it creates no folder as a side effect. Whenever the folder is decided, the engine
+  // log is told (Log::SetFolder) and writes its file there.
   static std::filesystem::path KnownFolder();
 };
 

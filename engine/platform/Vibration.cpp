@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 // It does not queue or pattern vibrations: a call while one runs starts it again.
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 //   }
 //
 // Plain records use TIPTOE_RECORD in the struct and TIPTOE_REFLECT(Record, void). Namespaced classes
-// register under their unqualified name. Components get a factory (the content loader adds them by
-// name), other default-constructible Objects a creator (data assets).
+// register under their unqualified name. Default-constructible Objects get a creator: components are
+// added by name through it (GameObject::AddComponent), data assets made by it.
 #pragma once
 
 #include <string>
@@ -24,7 +24,6 @@
 #include <utility>
 
 #include "engine/reflect/Codec.h"
-#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -79,6 +78,7 @@ class ClassBuilder {
     f.set = [getter, setter](void* self, const Json& j, ReadContext& ctx) {
       C& c = *Self(self);
       if constexpr (kIsRef<V>) {
+        (void)getter;  // a reference is set whole, never read back first
         // References may resolve later (forward references in a file): apply when they do.
         if (j.is_null()) {
           std::invoke(setter, c, V{});
@@ -227,12 +227,9 @@ const TypeInfo& DefineClass(const char* name, void (*describe)(ClassBuilder<C>&)
   if constexpr (!std::is_void_v<Base>) type.base = &Base::StaticType();
   if constexpr (std::is_base_of_v<Object, C>) {
     type.kind = ValueKind::Class;
-    if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
-      if constexpr (std::is_base_of_v<Component, C>) {
-        type.add_component = [](GameObject& owner) -> Component* { return &owner.AddComponent<C>(); };
-      } else if constexpr (!std::is_base_of_v<GameObject, C>) {
-        type.create = []() -> std::unique_ptr<Object> { return std::make_unique<C>(); };
-      }
+    if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C> &&
+                  !std::is_same_v<C, GameObject>) {
+      type.create = []() -> std::unique_ptr<Object> { return std::make_unique<C>(); };
     }
   } else {
     type.kind = ValueKind::Record;

@@ -3,8 +3,6 @@
 #include <cctype>
 
 #include "engine/reflect/Class.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 
 namespace engine::detail {
 
@@ -43,12 +41,8 @@ void ReadNumbers(float* out, int n, const Json& j, ReadContext& ctx) {
 
 Json WriteReference(const Object* object) {
   if (!object || !object->IsAlive()) return nullptr;
-  if (const auto* go = dynamic_cast<const GameObject*>(object)) {
-    return {{"id", go->GetInstanceID()}, {"name", go->name()}, {"type", "GameObject"}};
-  }
-  if (const auto* c = dynamic_cast<const Component*>(object)) {
-    const GameObject& go = c->gameObject();
-    return {{"id", go.GetInstanceID()}, {"name", go.name()}, {"type", c->GetType().name}};
+  if (const Object* go = object->SceneObject()) {
+    return {{"id", go->GetInstanceID()}, {"name", go->name()}, {"type", object->GetType().name}};
   }
   if (object->IsAsset()) return {{"asset", object->name()}, {"type", object->GetType().name}};
   return {{"id", object->GetInstanceID()}, {"type", object->GetType().name}};

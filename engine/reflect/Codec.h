@@ -19,9 +19,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "engine/reflect/Type.h"
-#include "engine/scene/Math.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

@@ -25,7 +25,6 @@ using Json = nlohmann::json;
 
 class Object;
 class GameObject;
-class Component;
 struct ReadContext;
 struct CloneMap;
 
@@ -81,8 +80,7 @@ struct TypeInfo {
   std::function<void*(void* value, const std::string& key)> find;  // maps
   std::function<Object*(const void* value)> deref;                 // references
 
-  // Classes: how to make one (empty for abstract classes).
-  std::function<Component*(GameObject& owner)> add_component;
+  // Classes: how to make one (empty for abstract classes and game objects).
   std::function<std::unique_ptr<Object>()> create;
   // Manager singletons: the registered instance, created on demand.
   std::function<Object*()> singleton;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -26,6 +26,7 @@
 
 #include "engine/reflect/Class.h"
 #include "engine/render/AnimatorController.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -14,9 +14,10 @@
 // Cameras render in order of `depth` (lower first); clearFlags chooses what is cleared first.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Ray.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/GpuResources.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

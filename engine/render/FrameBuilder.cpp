@@ -106,8 +106,9 @@ glm::mat4 ShadowMatrix(const Vector3& direction, const Bounds& bounds) {
     lo = glm::min(lo, v);
     hi = glm::max(hi, v);
   }
-  // View space looks down -z: near and far are the negated z extents.
-  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.05f, -lo.z + 0.05f) * view;
+  // View space looks down -z: near and far are the negated z extents. The far plane reaches well past
+  // the casters, to the floor their shadows fall on.
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.05f, -lo.z + radius) * view;
 }
 
 // The opaque, lit renderers that some camera draws and that cast shadows, with the light's matrix over

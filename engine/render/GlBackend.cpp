@@ -9,7 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuResources.h"
@@ -67,6 +67,7 @@ class GlBackend final : public RenderBackend {
   MeshProgram mesh_;
   DepthProgram depth_;
   SpriteProgram sprite_;
+  // Over the casters' bounds (a room's furniture and people, not its floor): about 7 mm a texel.
   static constexpr int kShadowSize = 1024;
   GLuint shadow_fbo_ = 0, shadow_map_ = 0;
   bool shadow_ready_ = false;  // the map holds this frame's casters

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Vibration.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/RenderBackend.h"

@@ -12,8 +12,9 @@
 // nothing, but the frame still lists the casters and counts their draws.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Math.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "engine/reflect/Codec.h"
-#include "engine/scene/Math.h"
-#include "engine/scene/Object.h"
 
 namespace engine {
 

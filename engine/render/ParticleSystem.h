@@ -20,9 +20,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

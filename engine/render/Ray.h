@@ -2,8 +2,8 @@
 // what physics ray casts take.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

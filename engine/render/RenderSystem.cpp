@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Loop.h"

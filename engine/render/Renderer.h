@@ -15,6 +15,7 @@
 #include "engine/reflect/Class.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

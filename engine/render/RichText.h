@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
-TIPTOE_REFLECT(BlendShapeSpec, void) {
-  t.field("name", &BlendShapeSpec::name);
-  t.field("scale", &BlendShapeSpec::scale);
-  t.field("offset", &BlendShapeSpec::offset);
+TIPTOE_REFLECT(SkinnedMeshRenderer::BlendShape, void) {
+  t.field("name", &SkinnedMeshRenderer::BlendShape::name);
+  t.field("scale", &SkinnedMeshRenderer::BlendShape::scale);
+  t.field("offset", &SkinnedMeshRenderer::BlendShape::offset);
 }
 
 TIPTOE_REFLECT(SkinnedMeshRenderer, Renderer) {
@@ -39,10 +39,10 @@ void SkinnedMeshRenderer::SetModel(Ref<Model> model) {
   if (model_) SetMesh(model_->mesh());
 }
 
-void SkinnedMeshRenderer::SetBlendShapes(std::vector<BlendShapeSpec> specs) {
-  specs_ = std::move(specs);
+void SkinnedMeshRenderer::SetBlendShapes(std::vector<BlendShape> shapes) {
+  shapes_ = std::move(shapes);
   source_dirty_ = true;
-  blendShapeWeights.resize(specs_.size(), 0.0f);
+  blendShapeWeights.resize(shapes_.size(), 0.0f);
 }
 
 void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
@@ -70,22 +70,22 @@ void SkinnedMeshRenderer::EnsureSource() const {
   }
   source_ = Primitives::Make(primitive_);
   if (!source_) return;
-  for (const BlendShapeSpec& spec : specs_) {
+  for (const BlendShape& shape : shapes_) {
     const size_t n = source_->vertices.size();
     std::vector<Vector3> deltas(n), normal_deltas(n);
     // Normals of a scaled surface scale by the inverse (a squashed sphere's sides turn up).
     const Vector3 inverse =
-        1.0f / glm::max(glm::abs(spec.scale), Vector3(1e-4f)) * glm::sign(spec.scale + 1e-9f);
+        1.0f / glm::max(glm::abs(shape.scale), Vector3(1e-4f)) * glm::sign(shape.scale + 1e-9f);
     for (size_t i = 0; i < n; ++i) {
       const Vector3& v = source_->vertices[i];
-      deltas[i] = v * spec.scale + spec.offset - v;
+      deltas[i] = v * shape.scale + shape.offset - v;
       if (i < source_->normals.size()) {
         const Vector3& nrm = source_->normals[i];
         normal_deltas[i] = glm::normalize(nrm * inverse) - nrm;
       }
     }
     if (source_->normals.size() != n) normal_deltas.clear();
-    source_->AddBlendShape(spec.name, std::move(deltas), std::move(normal_deltas));
+    source_->AddBlendShape(shape.name, std::move(deltas), std::move(normal_deltas));
   }
 }
 
@@ -125,7 +125,7 @@ const Mesh* SkinnedMeshRenderer::drawMesh() const {
   for (size_t s = 0; s < count; ++s) {
     if (weights[s] == 0.0f) continue;
     const float k = weights[s] / 100.0f;
-    const BlendShape& shape = source_->blendShape(static_cast<int>(s));
+    const engine::BlendShape& shape = source_->blendShape(static_cast<int>(s));
     for (size_t i = 0; i < out.vertices.size(); ++i)
       out.vertices[i] += shape.delta_vertices[i] * k;
     if (has_normals && !shape.delta_normals.empty()) {

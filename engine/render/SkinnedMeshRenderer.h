@@ -24,17 +24,18 @@
 
 namespace engine {
 
-// An authored blend shape: every vertex moves to vertex × scale + offset at weight 100.
-struct BlendShapeSpec {
-  TIPTOE_RECORD(BlendShapeSpec)
-  std::string name;
-  Vector3 scale{1, 1, 1};
-  Vector3 offset{0, 0, 0};
-};
-
 class SkinnedMeshRenderer : public Renderer {
   TIPTOE_CLASS(SkinnedMeshRenderer)
  public:
+  // An authored blend shape: every vertex moves to vertex × scale + offset at weight 100. The source mesh
+  // holds what it makes as an engine::BlendShape (per-vertex deltas).
+  struct BlendShape {
+    TIPTOE_RECORD(BlendShape)
+    std::string name;
+    Vector3 scale{1, 1, 1};
+    Vector3 offset{0, 0, 0};
+  };
+
   // Weights, clamped and sized to the mesh's blend shapes when the mesh is built. Registered as the
   // array "blendShapeWeights"; values written there directly are clamped when drawn.
   std::vector<float> blendShapeWeights;
@@ -53,8 +54,8 @@ class SkinnedMeshRenderer : public Renderer {
 
   PrimitiveType primitive() const { return primitive_; }
   void SetPrimitive(PrimitiveType type);
-  const std::vector<BlendShapeSpec>& blendShapes() const { return specs_; }
-  void SetBlendShapes(std::vector<BlendShapeSpec> specs);
+  const std::vector<BlendShape>& blendShapes() const { return shapes_; }
+  void SetBlendShapes(std::vector<BlendShape> shapes);
 
   // The morphed mesh for the current weights.
   const Mesh* drawMesh() const override;
@@ -68,7 +69,7 @@ class SkinnedMeshRenderer : public Renderer {
   void EnsureSource() const;
 
   PrimitiveType primitive_ = PrimitiveType::None;
-  std::vector<BlendShapeSpec> specs_;
+  std::vector<BlendShape> shapes_;
   mutable bool source_dirty_ = false;
   mutable std::shared_ptr<Mesh> source_;
   mutable std::shared_ptr<Mesh> baked_;

@@ -1,7 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/GpuResources.h"
 

@@ -3,8 +3,9 @@
 #include <exception>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/HostMessages.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/Http.h"
 #include "engine/scene/World.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -72,6 +73,7 @@ void Loop::RunFrame(double unscaled_dt) {
   World& world = World::Get();
   Time::BeginFrame(unscaled_dt);
   DeliverHostMessages();  // 1
+  Guarded("http", [] { Http::Poll(); });
   RunStage(Stage::Messages);
   RunStage(Stage::Input);    // 2
   world.RunStart();          // 3

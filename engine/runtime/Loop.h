@@ -1,8 +1,9 @@
 // The frame loop. One frame runs these steps, in this order; tests and replays depend on it, so keep
 // RunFrame and this list in step:
 //
-//   1. Deliver queued messages: the host bridge's answers (to named objects, through SendMessage), then
-//      whatever else hooks into Stage::Messages (finished HTTP requests).
+//   1. Deliver queued messages: the host bridge's answers (to named objects, through SendMessage), the
+//      finished HTTP requests, then whatever else hooks into Stage::Messages (the automation driver's
+//      queued requests).
 //   2. Read input (OS events, or the automation driver's injected events) into pointer and key state.
 //   3. Start of every component that is waiting for it, in creation order.
 //   4. Fixed steps: while the accumulator holds at least fixedDeltaTime: FixedUpdate, then the physics

@@ -15,6 +15,9 @@ TIPTOE_REFLECT(Behaviour, Component) {
   t.property("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
 }
 
+const Object* Component::SceneObject() const {
+  return game_object_;
+}
 Transform& Component::transform() const {
   return game_object_->transform();
 }

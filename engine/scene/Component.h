@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 
@@ -28,6 +28,7 @@ class Component : public Object {
   const TypeInfo& GetType() const override { return StaticType(); }
 
   GameObject& gameObject() const { return *game_object_; }
+  const Object* SceneObject() const override;
   Transform& transform() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;

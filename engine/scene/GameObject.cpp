@@ -51,8 +51,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 Component& GameObject::AddComponent(const TypeInfo& type) {
-  if (!type.add_component) throw std::invalid_argument(type.name + " is not a component that can be added");
-  return *type.add_component(*this);
+  std::unique_ptr<Object> made = type.IsA(Component::StaticType()) && type.create ? type.create() : nullptr;
+  auto* component = dynamic_cast<Component*>(made.get());
+  if (!component) throw std::invalid_argument(type.name + " is not a component that can be added");
+  Attach(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+  return *component;
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {

@@ -35,6 +35,7 @@ class GameObject final : public Object {
   static GameObject& Create(std::string name = "GameObject", Scene* scene = nullptr);
 
   Transform& transform() const { return *transform_; }
+  const Object* SceneObject() const override { return this; }
 
   // --- components ---
   template <class T>

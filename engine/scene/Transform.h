@@ -7,8 +7,8 @@
 
 #include <string_view>
 
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

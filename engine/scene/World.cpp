@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Context.h"
 #include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -33,7 +33,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/time/Ease.h"
 
 namespace engine {

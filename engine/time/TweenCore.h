@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/scene/Object.h"
+#include "engine/base/Object.h"
 #include "engine/time/Tween.h"
 
 namespace engine::detail {

@@ -18,8 +18,9 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

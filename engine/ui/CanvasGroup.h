@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/reflect/Class.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

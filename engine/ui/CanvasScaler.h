@@ -14,8 +14,9 @@
 // Not here: the constant-pixel-size and constant-physical-size modes, the expand and shrink modes.
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

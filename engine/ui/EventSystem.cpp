@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"

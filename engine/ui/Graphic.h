@@ -9,8 +9,9 @@
 // is the one drawn and hit (while enabled).
 #pragma once
 
+#include "engine/base/Math.h"
 #include "engine/reflect/Class.h"
-#include "engine/scene/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/render/Ray.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
 
 namespace engine {
 

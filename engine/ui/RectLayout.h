@@ -26,7 +26,7 @@
 // elements are flat on the screen).
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "engine/reflect/Class.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UIEvent.h"

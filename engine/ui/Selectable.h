@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/reflect/Class.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 

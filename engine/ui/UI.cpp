@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/RectTransform.h"

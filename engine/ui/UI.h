@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <map>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"

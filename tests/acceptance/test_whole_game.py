@@ -1,21 +1,15 @@
 """A whole game as a player plays it: from the title screen to a level's win and to a loss, through taps
 and drags alone (no set or call on game state; reads only, to know when to act and what happened).
-
-This needs the UI toolkit (panels, buttons, screen positions), input, physics and the game state machine.
-Until the build has them, the test reports itself skipped (exit code 77, which CTest shows as skipped)
-and says what is missing.
 """
 
 import json
 import os
-import sys
 import tempfile
 import unittest
 
 import tiptoe_client
 from tiptoe_client import Game
 
-SKIPPED = 77
 TIMEOUT_SECONDS = 120
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
 LEVEL_COUNT = 3
@@ -24,21 +18,6 @@ LEVEL_COUNT = 3
 def solution(level):
     with open(os.path.join(LEVELS, "level%02d.solution.json" % level), encoding="utf-8") as f:
         return json.load(f)
-
-
-def missing_parts(game):
-    missing = []
-    if not game.request("screen")["ok"]:
-        missing.append("a renderer (screen, screen_position)")
-    if not game.request("pointer", action="up", x=0, y=0)["ok"]:
-        missing.append("input injection")
-    for component in ("GameMgr", "UIMgr", "Rigidbody", "Drag"):
-        response = game.request("find", component=component)
-        if not response["ok"]:
-            missing.append("the class " + component)
-    if not missing and not game.request("get", component="UIMgr", field="LevelPanel.levelLoopList")["ok"]:
-        missing.append("the level list's grid")
-    return missing
 
 
 class WholeGameTest(unittest.TestCase):
@@ -133,12 +112,15 @@ class WholeGameTest(unittest.TestCase):
         self.open_first_level()
         # The exit is the object with the goal test; the body part tagged "End" is what must reach it.
         exit_object = self.game.ok("find", component="End", active_only=True)[0]
+        exit_z = self.game.ok("get", object=exit_object["id"], component="Transform", field="position")[2]
         for _ in range(20):
             if self.visible("GameVictoryPanel"):
                 break
             for handle in self.handles():
-                # Slow drags keep the noise meter low.
-                self.game.ok("drag", **{"from": handle["id"], "to": exit_object["id"], "frames": 120})
+                # Slow drags keep the noise meter low: a step of at most 0.8 m towards the exit, at 0.5 m/s.
+                at = self.game.ok("get", object=handle["id"], component="Transform", field="position")
+                to = self.floor_to_screen(at[0], min(at[2] + 0.8, exit_z + 0.9))
+                self.game.ok("drag", **{"from": handle["id"], "to": list(to), "frames": 96})
             self.game.ok("step", seconds=0.5)
         self.wait_for("GameVictoryPanel", seconds=5)
         self.assertEqual(self.game.ok("prefs", op="get", key="Level02"), 1)
@@ -177,21 +159,5 @@ class WholeGameTest(unittest.TestCase):
         self.assertIsNone(self.game.ok("prefs", op="get", key="Level02"))
 
 
-def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else None
-    if not binary:
-        sys.exit("usage: test_whole_game.py path/to/tiptoe")
-    with tempfile.TemporaryDirectory() as folder:
-        game = Game(binary, folder)
-        try:
-            missing = missing_parts(game)
-        finally:
-            game.close()
-    if missing:
-        print("skipped: the whole game needs " + ", ".join(missing))
-        sys.exit(SKIPPED)
-    tiptoe_client.main()
-
-
 if __name__ == "__main__":
-    main()
+    tiptoe_client.main()

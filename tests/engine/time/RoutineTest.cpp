@@ -231,11 +231,15 @@ TEST_F(RoutineTest, AnAwaitedRoutineRunsInPlaceAndPassesOnItsError) {
   EXPECT_EQ(Routines::runningCount(), 0u);
 }
 
+Routine Forever() {
+  for (;;)
+    co_await NextFrame{};
+}
+
 Routine Nested(int* destroyed, int depth) {
   Tracker tracker{destroyed};
   if (depth > 0) co_await Nested(destroyed, depth - 1);
-  for (;;)
-    co_await NextFrame{};
+  co_await Forever();
 }
 
 TEST_F(RoutineTest, StoppingARoutineFreesTheRoutinesItAwaits) {

@@ -14,20 +14,20 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Vibration.h"
 #include "engine/scene/Transform.h"
-#include "game/ui/spineSupport.h"
+#include "game/ui/GameUiFixture.h"
 #include "play/Drag.h"
 #include "play/PropBase.h"
 
 namespace {
 
-using spine_test::ActiveProbe;
-using spine_test::SpineTest;
+using game_ui_test::ActiveProbe;
+using game_ui_test::GameUiTest;
 using Names = std::vector<std::string>;
 
-class GameMgrTest : public SpineTest {
+class GameMgrTest : public GameUiTest {
  protected:
   void SetUp() override {
-    SpineTest::SetUp();
+    GameUiTest::SetUp();
     BuildScene({});
     Frame();  // GameMgr's first frame: the title screen
   }

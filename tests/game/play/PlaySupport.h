@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/GameMgr.h"
+#include "engine/base/Math.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Math.h"
 #include "game/sdk/AdsTestSupport.h"
 
 class Drag;
