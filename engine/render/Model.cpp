@@ -284,7 +284,9 @@ struct Builder {
         shape_names.push_back("Shape" + std::to_string(t));
     }
     // The names come from the first mesh that gives them.
-    const tinygltf::Value& names = m.extras.Get("targetNames");
+    static const tinygltf::Value kNone;
+    const tinygltf::Value& names =
+        m.extras.IsObject() && m.extras.Has("targetNames") ? m.extras.Get("targetNames") : kNone;
     if (!named && names.IsArray()) {
       named = true;
       for (int t = 0; t < count && static_cast<size_t>(t) < names.ArrayLen(); ++t) {
