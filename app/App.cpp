@@ -27,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -38,6 +39,8 @@
 namespace tiptoe {
 
 namespace {
+
+constexpr const char* kIconPicture = "textures/ui/portrait_sleep.png";
 
 // The developer flag must be set before the launch scene starts (the store flag is set earlier still,
 // before the content check reads the build profile): the game manager reads it in its Init.
@@ -73,6 +76,15 @@ void WireDriverHooks(automation::Hooks& hooks) {
       if (!ok) engine::Debug::LogError("screenshot " + path + ": " + error);
     });
   };
+}
+
+// The title's portrait, as the installed desktop entry shows it too (see CMakeLists.txt).
+void SetWindowIcon() {
+  const auto* icon = engine::Assets::Load<engine::Sprite>(kIconPicture);
+  const engine::TextureView pixels = icon->view();
+  if (!pixels.valid() || pixels.alpha_only ||
+      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.pixels))
+    engine::Debug::LogWarning(std::string("the window keeps no icon: ") + kIconPicture + " cannot be shown");
 }
 
 int RunAutomation(const Options& options, double dt) {
@@ -116,9 +128,15 @@ int RunApp(const Options& options) {
   if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
   engine::RenderSystemOptions render;
   render.headless = !want_window;
+  if (options.window) {
+    render.window.width = options.window->width;
+    render.window.height = options.window->height;
+    engine::Screen::SetVirtualSize(options.window->width, options.window->height);
+  }
   const bool drawing = engine::InstallRenderSystem(render);
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
+
   engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
                                      [] { return engine::Time::unscaledDeltaTime(); },
                                      [] { return engine::Time::fixedDeltaTime(); }});
@@ -144,6 +162,7 @@ int RunApp(const Options& options) {
 
   try {
     GameContent::Check();
+    if (drawing) SetWindowIcon();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
     if (options.store) host.platform = *options.store == "none" ? "" : *options.store;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/Input.h"
+#include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"
@@ -12,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "sdk/MiniGameBase.h"
+#include "sdk/MiniGameManager.h"
 
 namespace tiptoe {
 
@@ -62,6 +66,30 @@ engine::Button& MakeButton(GameObject& parent, const std::string& name, const st
 
 }  // namespace
 
+DesktopAdOverlay::DesktopAdOverlay()
+    : back_hook_(engine::Loop::AddHook(engine::Loop::Stage::Input, [this] { OnBackKey(); })) {}
+
+DesktopAdOverlay::~DesktopAdOverlay() {
+  engine::Loop::RemoveHook(back_hook_);
+}
+
+void DesktopAdOverlay::OnBackKey() {
+  const bool inter = interstitial_ && interstitial_->activeSelf();
+  const bool video = video_ && video_->activeSelf();
+  if ((!inter && !video) || !engine::Input::TakeKeyDown("escape")) return;
+  if (video) {
+    FinishVideo(claim_ && claim_->gameObject().activeSelf() ? 1 : 3);
+  } else {
+    interstitial_->SetActive(false);
+  }
+}
+
+void DesktopAdOverlay::FinishVideo(int code) {
+  engine::Timers::Cancel(timer_);
+  if (video_) video_->SetActive(false);
+  if (auto done = std::move(video_done_)) done(code);
+}
+
 GameObject& DesktopAdOverlay::Canvas() {
   if (!canvas_) Build();
   return *canvas_;
@@ -73,7 +101,7 @@ void DesktopAdOverlay::Build() {
   engine::World::Get().DontDestroyOnLoad(canvas);
   canvas_ = &canvas;
 
-  GameObject& banner = Element("Banner", canvas, {0, 0}, {1, 0}, {0, 60}, {0, 120});
+  GameObject& banner = Element("Banner", canvas, {0.5f, 0}, {0.5f, 0}, {0, kBannerSize.y / 2}, kBannerSize);
   Fill(banner, {0.15f, 0.15f, 0.2f, 0.92f});
   Label(banner, "广告 · 横幅（模拟）", 32, {0.9f, 0.9f, 0.9f, 1});
   banner.SetActive(false);
@@ -98,13 +126,8 @@ void DesktopAdOverlay::Build() {
   countdown_ = &Label(video_card, "", 40);
   close_video_ = &MakeButton(video_card, "Close", "关闭", {0, -300});
   claim_ = &MakeButton(video_card, "Claim", "领取奖励", {0, -300});
-  auto finish = [this](int code) {
-    engine::Timers::Cancel(timer_);
-    if (video_) video_->SetActive(false);
-    if (auto done = std::move(video_done_)) done(code);
-  };
-  close_video_->onClick.AddListener([finish] { finish(3); });
-  claim_->onClick.AddListener([finish] { finish(1); });
+  close_video_->onClick.AddListener([this] { FinishVideo(3); });
+  claim_->onClick.AddListener([this] { FinishVideo(1); });
   video.SetActive(false);
   video_ = &video;
 }
@@ -148,6 +171,11 @@ void DesktopAdOverlay::ShowRewardedVideo(std::function<void(int code)> done) {
         claim_->gameObject().SetActive(true);
       },
       canvas_.get(), /*real_time=*/true);
+}
+
+void DesktopAdOverlay::ShowPrivacy(const std::string& type) {
+  // A phone's host shows its own page; the desktop shows the game's viewer with the consent dialogs' texts.
+  MiniGameManager::Instance().gameEnter->MiniGameBase::ShowPrivacy(type);
 }
 
 }  // namespace tiptoe

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/platform/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
   tiptoe::Options options;
@@ -16,5 +17,12 @@ int main(int argc, char** argv) {
     std::cout << tiptoe::Usage();
     return 0;
   }
-  return tiptoe::RunApp(options);
+  if (options.version) {
+    std::cout << tiptoe::VersionText() << "\n";
+    return 0;
+  }
+  const int code = tiptoe::RunApp(options);
+  // The progress store is checkpointed and closed however the game ended (window, quit button, driver).
+  engine::PlayerPrefs::Close();
+  return code;
 }

@@ -8,6 +8,7 @@
 #include "core/SettingMgr.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -43,6 +44,9 @@ TIPTOE_REFLECT(GameMgr, engine::Behaviour) {
 
 namespace {
 
+const char* const kProgressRestoredNotice = "存档损坏，已恢复到上次的进度";
+const char* const kProgressLostNotice = "存档损坏，无法恢复，进度已重置";
+
 // The current level number as the publishing services take it.
 std::string CurrentLevelText() {
   const engine::Ref<SettingData>& data = SettingMgr::Instance().Data;
@@ -62,6 +66,13 @@ void GameMgr::Init() {
 
 void GameMgr::Start() {
   ChangeGameState(GameState::Loading);
+  // A progress store found damaged is the one failure the player is told of, once, over the title panel.
+  const engine::PrefsDamage damage = engine::PlayerPrefs::TakeDamageNotice();
+  if (damage != engine::PrefsDamage::kNone) {
+    UIMgr::Instance().OpenWindow(
+        [] { UIMgr::Instance().CloseWindow(); },
+        damage == engine::PrefsDamage::kRestored ? kProgressRestoredNotice : kProgressLostNotice, false);
+  }
 }
 
 void GameMgr::Update() {

@@ -30,7 +30,6 @@ TIPTOE_REFLECT(Drag, engine::Behaviour) {
 }
 
 namespace {
-constexpr float kRayLength = 10.0f;
 constexpr float kLiftHeight = 0.3f;
 constexpr float kLiftTime = 0.3f;
 // dragDis is the pointer's floor movement weighted by this.
@@ -83,7 +82,9 @@ bool Drag::FloorPoint(const engine::Vector2& screen, engine::Vector3& point) con
   engine::Camera* camera = engine::Camera::main();
   if (!camera || groundLayer < 0) return false;
   const engine::Ray ray = camera->ScreenPointToRay(screen);
-  auto hit = engine::Physics::Raycast(ray.origin, ray.direction, kRayLength, 1 << groundLayer);
+  // As far as the camera sees: the camera stands as far back as the screen's shape and its angle need to
+  // show the whole room, so a fixed reach would lose the far floor on a tall phone.
+  auto hit = engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, 1 << groundLayer);
   if (!hit) return false;
   point = hit->point;
   return true;

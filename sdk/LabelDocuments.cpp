@@ -1,6 +1,6 @@
 #include "sdk/LabelDocuments.h"
 
-#include "engine/reflect/JsonDepth.h"
+#include "engine/reflect/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,10 @@ void Codec<LabelInt>::Read(LabelInt& v, const Json& j, ReadContext& ctx) {
   Json parsed;
   const Json* number = &j;
   if (j.is_string()) {
-    parsed = Json::parse(j.get<std::string>(), nullptr, false);
+    try {
+      parsed = ParseJson(j.get<std::string>(), ctx);
+    } catch (const ReadError&) {
+    }
     if (!parsed.is_number()) ctx.Fail("expected an integer, got the text " + j.dump());
     number = &parsed;
   }
@@ -102,15 +105,7 @@ Json Project(const engine::TypeInfo& type, const Json& json, ReadContext& ctx) {
 }  // namespace
 
 Json ParseLabelJson(const std::string& text) {
-  if (engine::JsonNestingDepth(text) > kLabelMaxDepth) {
-    throw engine::ReadError("",
-                            "not accepted: nested deeper than " + std::to_string(kLabelMaxDepth) + " levels");
-  }
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw engine::ReadError("", std::string("not a JSON document: ") + e.what());
-  }
+  return engine::ParseJson(text, kLabelMaxDepth);
 }
 
 std::string LabelTextForm(const Json& value) {

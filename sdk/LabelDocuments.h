@@ -115,7 +115,8 @@ struct LabelData {
 
 inline constexpr int kLabelMaxDepth = 64;
 
-// Parses a downloaded text. Throws engine::ReadError (empty pointer) if it is not a JSON document.
+// Parses a downloaded text (engine::ParseJson with the documents' depth limit). Throws engine::ReadError
+// (empty pointer) if it is not a JSON document.
 engine::Json ParseLabelJson(const std::string& text);
 
 // A value's text form: a string as it is, anything else as its JSON text.

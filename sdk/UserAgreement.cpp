@@ -1,8 +1,5 @@
 #include "sdk/UserAgreement.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -64,14 +61,12 @@ void UserAgreement::Start() {
 
 std::string UserAgreement::ReadData() {
   const std::filesystem::path path = engine::StreamingAssetsPath() / kFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  try {
+    return engine::Assets::ReadText(path, path.string());
+  } catch (const engine::ContentError&) {
     engine::Debug::LogError(std::string(kOwner) + ": cannot read " + path.string());
     return {};
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void UserAgreement::ReadJson() {

@@ -5,9 +5,8 @@
 #include <ctime>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/Log.h"
+#include "engine/reflect/JsonText.h"
 #include "sdk/ZkCommonResponse.h"
 
 using engine::Debug;
@@ -21,7 +20,7 @@ namespace {
 
 // A member of the answer as text: texts as they are, numbers and booleans in their JSON form, null or
 // absent as "". False for anything else.
-bool ReadText(const nlohmann::json& answer, const char* name, std::string& out) {
+bool ReadText(const engine::Json& answer, const char* name, std::string& out) {
   const auto it = answer.find(name);
   if (it == answer.end() || it->is_null()) return true;
   if (it->is_string()) {
@@ -66,9 +65,14 @@ void ZkCallBackManager::InvokeResponseCallback(const std::string& str) {
     Debug::LogWarning("InvokeResponseCallback str is null");
     return;
   }
-  const nlohmann::json answer = nlohmann::json::parse(str, nullptr, false);
+  engine::Json answer;
+  try {
+    answer = engine::ParseJson(str);
+  } catch (const engine::ReadError&) {
+    // Reported below with the answer as it came.
+  }
   ZkCommonResponse response;
-  if (answer.is_discarded() || !answer.is_object() || !ReadText(answer, "callbackId", response.callbackId) ||
+  if (!answer.is_object() || !ReadText(answer, "callbackId", response.callbackId) ||
       !ReadText(answer, "errMsg", response.errMsg) || !ReadText(answer, "errCode", response.errCode)) {
     Debug::LogError("InvokeResponseCallback: not a response object: " + str);
     return;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/JsonText.h"
 
 TIPTOE_REFLECT(ZkPrivacyData, void) {
   t.field("user", &ZkPrivacyData::user);
@@ -10,8 +11,12 @@ TIPTOE_REFLECT(ZkPrivacyData, void) {
 }
 
 ZkPrivacyData ZkPrivacyData::Parse(const std::string& text, const std::string& source) {
-  const engine::Json json = engine::Json::parse(text, nullptr, false);
-  if (json.is_discarded()) throw engine::ContentError(source + ": not valid JSON");
+  engine::Json json;
+  try {
+    json = engine::ParseJson(text);
+  } catch (const engine::ReadError& e) {
+    throw engine::ContentError(source + ": " + e.what());
+  }
   ZkPrivacyData data;
   engine::ReadSettings(json, source, &data, StaticType());
   return data;

@@ -3,14 +3,20 @@
 
     python3 tools/check_tree.py [ROOT]
 
-Layers: the engine's folders include each other one way only, as engine/README.md lays out. A file in engine/<folder>/ may include headers of its own folder and of folders in lower rows of LAYERS,
-never of its own row's other folders or of a higher row, and never a header of the game or the app (any
-quoted include that does not start with "engine/" but names a file of the repository). Exits 1 and lists
-each offending include as file:line.
+Layers: the engine's folders include each other one way only, as engine/README.md lays out. A file in
+engine/<folder>/ may include headers of its own folder and of folders in lower rows of LAYERS, never of
+its own row's other folders or of a higher row, and never a header of the game or the app (a quoted
+include that does not start with "engine/" but names a file of the repository).
 
 Test names: every C++ file under tests/ is named in UpperCamelCase, and a file ends in "Test.cpp"
 exactly when it defines tests (TEST, TEST_F, TEST_P); fixtures and helpers are named for what they
-hold (UiTestSupport.h, DriverFixture.h). Standard library only.
+hold (UiTestSupport.h, DriverFixture.h).
+
+No skipped acceptance test: no acceptance test is registered with a skip code or pattern
+(SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION) or skips itself (unittest's skip), so a regression of the
+whole game cannot pass as a skip.
+
+Exits 1 and lists every fault, as file:line where there is a line to name. Standard library only.
 """
 
 import os
@@ -96,10 +102,32 @@ def test_name_problems(root):
     return found
 
 
+SKIP_PROPERTY = re.compile(r"\bSKIP_(RETURN_CODE|REGULAR_EXPRESSION)\b")
+UNITTEST_SKIP = re.compile(r"\bskipTest\b|\bunittest\.skip|\bSkipTest\b")
+
+
+def skip_problems(root):
+    found = []
+    for dirpath, _, files in sorted(os.walk(os.path.join(root, "tests", "acceptance"))):
+        for name in sorted(files):
+            if name == "CMakeLists.txt":
+                pattern = SKIP_PROPERTY
+            elif name.endswith(".py"):
+                pattern = UNITTEST_SKIP
+            else:
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    if pattern.search(line):
+                        found.append(f"{os.path.relpath(path, root)}:{number}: a test that can pass as skipped")
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     root = os.path.abspath(root)
-    found = problems(root) + test_name_problems(root)
+    found = problems(root) + test_name_problems(root) + skip_problems(root)
     for line in found:
         print(line, file=sys.stderr)
     return 1 if found else 0

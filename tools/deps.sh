@@ -2,8 +2,8 @@
 # Uses apt-get directly as root, or through sudo otherwise.
 
 TIPTOE_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git python3 ca-certificates
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  cmake ninja-build g++ ccache clang libclang-rt-14-dev pkg-config git python3 ca-certificates glslang-tools
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libx11-dev xvfb
   libbullet-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-droid-fallback
   libstb-dev libglm-dev libtinygltf-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
   openjdk-17-jdk-headless
@@ -25,11 +25,12 @@ tiptoe_ensure_packages() {
 }
 
 # Configures (once) and builds one build tree: tiptoe_build DIR [cmake options...]
+# Our own builds treat warnings as errors.
 tiptoe_build() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >&2
+    cmake -S . -B "$dir" -G Ninja -DTIPTOE_WARNINGS_AS_ERRORS=ON "$@" >&2
   fi
   cmake --build "$dir" -j "$(nproc)" >&2
 }

@@ -8,7 +8,8 @@ Each row is one stroke played in the real game, headless, through the automation
 start of the level per stroke): the handle is pressed where it lies, the pointer crosses the floor
 towards the exit at a steady speed for the stroke's length, one frame at a time, and is let go. The columns:
 
-    peak     the highest meter value seen from the press until 1.5 s after it (or until play ended)
+    peak     the highest meter value from the press to the stroke's end or 1.5 s after the press,
+             whichever is later (or until play ended)
     lost     seconds from the press to the loss, "-" when the level was not lost, "won" when the stroke
              carried him onto the exit
     lag      how far (m, over the floor) the body part was from the pointer's floor point when the

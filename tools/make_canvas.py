@@ -31,6 +31,13 @@ WHITE = [1, 1, 1, 1]
 INK = hexc("#3A3F6E")
 SHADE = [0.04, 0.05, 0.14, 0.62]
 TEX = "textures/ui/"
+# The bottom strip a banner advert covers on a phone: 320×50 dp on a 360 dp wide screen is 100 canvas units
+# high (the canvas is 720 units wide), plus a little air. Every screen keeps its controls above it.
+BANNER = 110
+# The HUD's bands, which the main camera keeps the room between where the screen is tall enough
+# (CameraFraming in assets/scenes/Game.json): the top band, and the bottom one with the banner's strip.
+HUD_TOP = 165
+HUD_BOTTOM = BANNER + 134
 
 # Text alignment numbers.
 UL, UC, UR, ML, MC, MR, LL, LC, LR = range(9)
@@ -177,7 +184,7 @@ canvas.components += [{"type": "Canvas", "sortingOrder": 0},
 # The room fills nearly the whole screen under the camera, so the HUD keeps to two thin bands: the
 # controls and the meter along the top (above the exit), the paid helps and the hint along the bottom.
 game = panel(canvas, "GamePanel")
-top = el(game, "Top", (0, 0), (0, 165), (0, 1), (1, 1), (0.5, 1))
+top = el(game, "Top", (0, 0), (0, HUD_TOP), (0, 1), (1, 1), (0.5, 1))
 ret = button(top, "Return", "hud_home", (62, -58), (92, 92), anchor=(0, 1))
 restart = button(top, "Restart", "hud_restart", (164, -58), (92, 92), anchor=(0, 1))
 shark = el(top, "Shark", (-62, -58), (92, 92), (1, 1))
@@ -201,14 +208,15 @@ image(el(slider, "Half", (0, 0), (4, 28)), None, [1, 1, 1, 0.7])
 slider.components.append({"type": "Slider", "interactable": False, "transition": 0, "minValue": 0.0,
                           "maxValue": 1.0, "value": 0.0, "direction": 0, "fillRect": R(fill, "RectTransform")})
 
-bottom = el(game, "Bottom", (0, 0), (0, 130), (0, 0), (1, 0), (0.5, 0))
-delete = button(bottom, "Delete", "hud_clear", (72, 80), (88, 88), anchor=(0, 0))
+# The bottom band stands on the banner's strip (BANNER), so no control lies under a banner.
+bottom = el(game, "Bottom", (0, BANNER), (0, 134), (0, 0), (1, 0), (0.5, 0))
+delete = button(bottom, "Delete", "hud_clear", (72, 82), (88, 88), anchor=(0, 0))
 image(el(delete, "Video", (32, 32), (40, 28)), "video")
 label(delete, "Caption", "清除障碍", (0, -56), (160, 34), 22, WHITE)
-turn = button(bottom, "TurnBtn", "hud_skip", (-72, 80), (88, 88), anchor=(1, 0))
+turn = button(bottom, "TurnBtn", "hud_skip", (-72, 82), (88, 88), anchor=(1, 0))
 image(el(turn, "Video", (32, 32), (40, 28)), "video")
 label(turn, "Caption", "跳过本关", (0, -56), (160, 34), 22, WHITE)
-info_bg = image(el(bottom, "InfoBack", (0, 62), (420, 92), (0.5, 0)), "hint_dark")
+info_bg = image(el(bottom, "InfoBack", (0, 64), (420, 92), (0.5, 0)), "hint_dark")
 info = label(info_bg, "Info", "", (0, 0), (396, 84), 28, WHITE)
 collector(game, [("Slider", slider), ("Shark", shark), ("Restart", restart), ("Info", info), ("Level", level),
                  ("Return", ret), ("Delete", delete), ("TurnBtn", turn)])
@@ -230,7 +238,9 @@ lv = panel(canvas, "LevelPanel")
 image(stretch(lv, "Bg"), "bg_night", raycast=True)
 lv_title = image(el(lv, "Title", (0, -82), (480, 108), (0.5, 1)), "ribbon_blue")
 label(lv_title, "Text", "选择关卡", (0, 10), (340, 70), 48, WHITE)
-view = el(lv, "LevelView", (0, 10), (600, 942))
+# The list takes the height between the title and the return button, whatever the screen's shape.
+LIST_TOP, LIST_BOTTOM = 150, BANNER + 146
+view = el(lv, "LevelView", (0, (LIST_BOTTOM - LIST_TOP) / 2), (600, -(LIST_TOP + LIST_BOTTOM)), (0.5, 0), (0.5, 1))
 image(view, "list_bg", raycast=True)
 viewport = stretch(view, "Viewport")
 viewport.components.append({"type": "RectMask2D"})
@@ -238,7 +248,7 @@ content = el(viewport, "Content", (0, 0), (566, 942), (0.5, 1), (0.5, 1), (0, 1)
 view.components.append({"type": "ScrollRect", "content": R(content, "RectTransform"),
                         "viewport": R(viewport, "RectTransform"), "horizontal": False, "vertical": True,
                         "movementType": 1, "inertia": True})
-lv_return = button(lv, "Return", "btn_blue", (0, 100), (300, 104), "返回", 42, anchor=(0.5, 0))
+lv_return = button(lv, "Return", "btn_blue", (0, BANNER + 66), (300, 104), "返回", 42, anchor=(0.5, 0))
 # The tile the list copies for each level; inactive here, each copy is shown when it gets its level.
 item = el(lv, "Item", (0, 0), (134, 147), (0, 1), (0, 1), (0, 1))
 item.active = False
@@ -258,7 +268,7 @@ label(load, "Subtitle", "嘘——别吵醒他！", (0, 250), (600, 60), 40, [1,
 image(el(load, "Portrait", (0, 40), (270, 270)), "portrait_sleep")
 load_start = button(load, "StartBtn", "btn_yellow", (0, -210), (320, 110), "开始游戏", 44)
 quit_btn = button(load, "Quit", "btn_blue", (0, -345), (320, 110), "退出游戏", 44)
-label(load, "Tip", "拖动身体，悄悄把他送出门", (0, 110), (640, 48), 28, [1, 1, 1, 0.75], anchor=(0.5, 0))
+label(load, "Tip", "拖动身体，悄悄把他送出门", (0, BANNER + 40), (640, 48), 28, [1, 1, 1, 0.75], anchor=(0.5, 0))
 collector(load, [("StartBtn", load_start), ("Quit", quit_btn)])
 # The publishing layer's overlay: empty placeholders that ZkBtns dresses at start-up with whichever
 # controls the store wants (sdk/BaseViRazi.h); the others stay empty and invisible. They keep to the left
@@ -304,8 +314,8 @@ collector(win, [("NextBtn", next_btn)])
 # --- tutorial ----------------------------------------------------------------------------------------
 lead = panel(canvas, "LeadPanel")
 shade(lead, [0.04, 0.05, 0.14, 0.45])
-picture = image(el(lead, "Image", (0, 650), (360, 228), (0.5, 0)), "tip_drag")
-box = image(el(lead, "Dialog", (0, 240), (680, 300), (0.5, 0)), "card_lead")
+picture = image(el(lead, "Image", (0, BANNER + 570), (360, 228), (0.5, 0)), "tip_drag")
+box = image(el(lead, "Dialog", (0, BANNER + 160), (680, 300), (0.5, 0)), "card_lead")
 human = image(el(box, "HumanImage", (-232, 150), (170, 170)), "portrait_sleep")
 lead_text = label(box, "Text", "", (10, 2), (590, 110), 34, INK, ML)
 lead_btn = button(box, "Button", "btn_small_green", (200, -96), (200, 84), "下一步", 34)

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Makes the play content: the sleeper, the props, the water, the exit, the room and the three levels.
+"""Makes the play content: the sleeper, the props, the water and the exit (tools/make_levels.py makes the
+rooms and the levels from them).
 
-    python3 tools/make_play_content.py            # rewrites assets/prefabs/play/** and assets/levels/*.json
+    python3 tools/make_play_content.py            # rewrites assets/prefabs/play/** but the furniture
     python3 tools/make_play_content.py --check    # exits 1 when a committed file differs from a fresh run
 
 Everything is written from the tables below, so a change of size, mass or noise is made here once and the
 files stay consistent with one another (a handle's joint names its body part by path, a level places its
 props inside the room the camera sees). Standard library only, and deterministic.
 
-Units are metres, kilograms and seconds; y is up and the floor's top is y = 0. Every room spans
-x in [-2.4, 2.4] and z in [-2, 5]: with the main camera at (0, 8, 0.7) looking at (0, 0, 1.5) every floor
-point of it is within 9.5 units of the camera, inside the handles' 10-unit floor ray.
+Units are metres, kilograms and seconds; y is up and the floor's top is y = 0. The exit's door stands in
+a room's back wall, at z = 5.
 
 The sleeper lies on its back with its head towards +z (the exit). Its body parts are nested rigid bodies
 on the layer "Player" (their colliders tagged "Human"); the hips' object is tagged "End" (the goal test
@@ -222,6 +222,9 @@ MATERIALS = {
     "face": ([1, 1, 1, 1], False),
     "floor": ([0.66, 0.47, 0.33, 1], True),
     "wall": ([0.46, 0.46, 0.64, 1], True),
+    # The furniture's placeholder looks (tools/make_levels.py) share these.
+    "table": ([0.6, 0.42, 0.26, 1], True),
+    "bed": ([0.85, 0.85, 0.95, 1], True),
     "handle": ([1, 1, 1, 0.5], False),
     "angry": ([0.95, 0.2, 0.2, 1], False),
     "water": ([1, 1, 1, 0.6], True),
@@ -419,35 +422,8 @@ def sleeper():
 # ---------------------------------------------------------------------------------------------------------
 # The room, the exit, the water and the props.
 
-ROOM_X = (-2.4, 2.4)
-ROOM_Z = (-2.0, 5.0)
-WALL_HEIGHT = 0.6
+BACK_WALL_Z = 5.0
 EXIT_Z = 3.7
-
-
-def room():
-    width = ROOM_X[1] - ROOM_X[0]
-    depth = ROOM_Z[1] - ROOM_Z[0]
-    cz = (ROOM_Z[0] + ROOM_Z[1]) / 2
-    t = 0.12
-
-    # Walls and floor throw no shadow: their shadows would cost draws (the frame's budget is 60) and show
-    # little under a lamp high over the room.
-    def wall(name, pos, size):
-        return obj(name, [transform(pos), {"type": "BoxCollider", "size": r3(size), "friction": 0.2}],
-                   [obj("Look", [transform((0, 0, 0), None, size), dict(mesh("Cube", "wall"), castShadows=False)])])
-
-    return obj("Room", [transform()], [
-        obj("Floor", [transform((0, 0, cz)),
-                      {"type": "BoxCollider", "center": [0, -0.1, 0], "size": r3((width, 0.2, depth)),
-                       "friction": 0.5}],
-            [obj("Look", [transform((0, -0.1, 0), None, (width, 0.2, depth)),
-                          dict(mesh("Cube", "floor"), castShadows=False)])], layer="Ground"),
-        wall("WallBack", (0, WALL_HEIGHT / 2, ROOM_Z[1] + t / 2), (width + 2 * t, WALL_HEIGHT, t)),
-        wall("WallFront", (0, WALL_HEIGHT / 2, ROOM_Z[0] - t / 2), (width + 2 * t, WALL_HEIGHT, t)),
-        wall("WallLeft", (ROOM_X[0] - t / 2, WALL_HEIGHT / 2, cz), (t, WALL_HEIGHT, depth)),
-        wall("WallRight", (ROOM_X[1] + t / 2, WALL_HEIGHT / 2, cz), (t, WALL_HEIGHT, depth)),
-    ])
 
 
 def exit_prefab():
@@ -455,7 +431,7 @@ def exit_prefab():
     return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"}], [
         # Lit from within: unlit, so it glows in the dim room; it casts no shadow.
         look("exit_mat", "model_unlit", (0, -0.115, 0.4), obj_name="Mat"),
-        look("exit_door", "model", (0, -0.12, ROOM_Z[1] - EXIT_Z - 0.06), obj_name="Door"),
+        look("exit_door", "model", (0, -0.12, BACK_WALL_Z - EXIT_Z - 0.06), obj_name="Door"),
     ])
 
 
@@ -615,118 +591,6 @@ PROPS = {
 
 
 # ---------------------------------------------------------------------------------------------------------
-# Levels.
-
-
-def place(path, name, pos, euler=None, extra=None):
-    overrides = {"Transform": {"localPosition": r3(pos)}}
-    if euler:
-        overrides["Transform"]["localEulerAngles"] = r3(euler)
-    if extra:
-        overrides.update(extra)
-    return nested(path, name, overrides)
-
-
-SLEEPER_START = (0, 0, -0.7)
-
-
-def level_common(name, props):
-    return obj(name, [transform()], [
-        nested("%s/room.json" % PLAY, "Room"),
-        place("%s/sleeper.json" % PLAY, "Sleeper", SLEEPER_START),
-        nested("%s/exit.json" % PLAY, "Exit"),
-    ] + props)
-
-
-def level01():
-    level = level_common("Level01", [
-        place("%s/beizi.json" % PLAY, "BeiZi", (0.2, 0.14, -0.6)),
-        place("%s/cactus.json" % PLAY, "XianRenZhang", (1.85, 0, 1.6)),
-        nested("prefabs/ui/HandsLead.json", "HandsLead",
-               {"Hand:HandsLead": {"LockObj": ref("Sleeper/Handles/HandleHead")}}),
-    ])
-    return level
-
-
-def level02():
-    return level_common("Level02", [
-        place("%s/table.json" % PLAY, "Table", (-1.55, 0, 1.6)),
-        # Near the table's inner edge: a shove of the table tips it over the edge.
-        place("%s/bottle.json" % PLAY, "Bottle", (-1.28, 0.93, 1.6)),
-        place("%s/cat.json" % PLAY, "Cat", (1.5, 0, 2.4), (0, -30, 0)),
-        place("%s/human.json" % PLAY, "Human", (1.8, 0, 0.3)),
-    ])
-
-
-def level03():
-    return level_common("Level03", [
-        place("%s/water.json" % PLAY, "Water", (-1.75, 0, 0.2)),
-        place("%s/baby.json" % PLAY, "Baby", (1.85, 0, 1.4)),
-        place("%s/clock.json" % PLAY, "Clock", (1.6, 0, 3.3), (0, -20, 0)),
-        place("%s/cactus.json" % PLAY, "XianRenZhang", (-1.9, 0, -1.4)),
-    ])
-
-
-# ---------------------------------------------------------------------------------------------------------
-# Solutions, kept beside each level: what a player does to win it and to lose it. A solution is a list of
-# steps; a stroke presses the named handle where it lies, moves the pointer through the floor points of
-# its path (x, z), each segment in the given number of frames, and lets go; a wait lets time pass. A
-# replay ends early when play ends. The tests replay every solution, so a level that cannot be won, or a
-# losing stroke that no longer loses, fails the build.
-
-HANDLE_PARTS = ["Head", "HandL", "HandR", "FootL", "FootR"]
-
-
-def stroke(part, path, frames):
-    return {"handle": part, "path": [r3(p) for p in path], "frames": frames}
-
-
-# The winning strokes are calm: each round pulls every handle in turn a step up the room at a walking
-# pace (the meter stays silent below about 0.7 m/s), a short rest after each round; no point lies past the
-# back wall's reach.
-STEP = 0.8
-CALM_SPEED = 0.5
-FARTHEST_Z = 4.6
-
-
-def calm_rounds(rounds):
-    steps = []
-    frames = int(round(STEP / CALM_SPEED * 60))
-    for r in range(1, rounds + 1):
-        for part in HANDLE_PARTS:
-            x, _, z = world_of(part)
-            target = (x + SLEEPER_START[0], min(FARTHEST_Z, z + SLEEPER_START[2] + r * STEP))
-            steps.append(stroke(part, [target], frames))
-        steps.append({"wait": 0.5})
-    return steps
-
-
-def hasty_stroke(part):
-    # A brisk flick up the room at 4 m/s: the meter fills before the stroke is over.
-    x, _, z = world_of(part)
-    start = (x + SLEEPER_START[0], z + SLEEPER_START[2])
-    return [stroke(part, [(start[0], start[1] + 2.5)], int(round(2.5 / 4.0 * 60)))]
-
-
-def solutions():
-    pool = [-1.75, 0.2]
-    return {
-        "levels/level01.solution.json": {"win": calm_rounds(ROUNDS_TO_WIN[0]), "lose": hasty_stroke("Head")},
-        "levels/level02.solution.json": {"win": calm_rounds(ROUNDS_TO_WIN[1]), "lose": hasty_stroke("Head")},
-        # Into the water, slowly: the head's stroke alone loses, by a splash of the sleeper, not by noise.
-        "levels/level03.solution.json": {
-            "win": calm_rounds(ROUNDS_TO_WIN[2]),
-            "lose": [stroke(part, [pool], 180) for part in ("Head", "HandL", "HandR")],
-        },
-    }
-
-
-# Rounds of calm strokes each level takes (found by replaying: every level is won in its sixth round), and
-# one more as margin.
-ROUNDS_TO_WIN = [7, 7, 7]
-
-
-# ---------------------------------------------------------------------------------------------------------
 
 
 def files():
@@ -735,16 +599,11 @@ def files():
         out["%s/materials/%s.json" % (PLAY, name)] = material_file(name, color, lit)
     out["%s/anim/prop.json" % PLAY] = prop_controller()
     out["%s/sleeper.json" % PLAY] = sleeper()
-    out["%s/room.json" % PLAY] = room()
     out["%s/exit.json" % PLAY] = exit_prefab()
     out["%s/water.json" % PLAY] = water()
     out["%s/shuihua.json" % PLAY] = splash_prefab()
     for name, make in PROPS.items():
         out["%s/%s.json" % (PLAY, name)] = make()
-    out["levels/level01.json"] = level01()
-    out["levels/level02.json"] = level02()
-    out["levels/level03.json"] = level03()
-    out.update(solutions())
     return {path: (json.dumps(data, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
             for path, data in out.items()}
 

@@ -55,6 +55,8 @@ class GamePanel : public UIPanelBase {
   bool IsSliderFull();
   // The meter to 0.
   void ResetSlider();
+  // The return button: an interstitial, then the confirmation to leave for the level list.
+  void OnReturn();
 
  private:
   float Value() const;
@@ -62,7 +64,6 @@ class GamePanel : public UIPanelBase {
 
   void OnSharkChanged(bool isOn);
   void OnRestart();
-  void OnReturn();
   void OnDelete();
   void OnTurn();
 };

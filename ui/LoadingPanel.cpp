@@ -17,12 +17,12 @@ void LoadingPanel::OnInit() {
   if (CommonButton* start = m_StartBtn.get()) {
     start->onClick.AddListener([] { GameMgr::Instance().ChangeGameState(GameState::Level); });
   }
-  if (CommonButton* quit = m_Quit.get()) {
-    quit->onClick.AddListener([] {
-      const InfoData* info = SettingMgr::Instance().info.get();
-      if (::WindowPanel* window = UIMgr::Instance().WindowPanel.get()) {
-        window->OnOpen([] { engine::Application::Quit(); }, info ? info->QuitInfo : std::string(), false);
-      }
-    });
+  if (CommonButton* quit = m_Quit.get()) quit->onClick.AddListener([this] { OnQuit(); });
+}
+
+void LoadingPanel::OnQuit() {
+  const InfoData* info = SettingMgr::Instance().info.get();
+  if (::WindowPanel* window = UIMgr::Instance().WindowPanel.get()) {
+    window->OnOpen([] { engine::Application::Quit(); }, info ? info->QuitInfo : std::string(), false);
   }
 }

@@ -10,6 +10,8 @@ class LoadingPanel : public UIPanelBase {
   explicit LoadingPanel(engine::Transform* root) : UIPanelBase(root) {}
 
   void OnInit() override;
+  // The quit button: the confirmation whose confirm quits the application.
+  void OnQuit();
 
   engine::Ref<CommonButton> m_StartBtn;
   engine::Ref<CommonButton> m_Quit;

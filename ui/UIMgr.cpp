@@ -7,8 +7,13 @@
 #include "core/LeadData.h"
 #include "core/SettingMgr.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "sdk/ViRazi.h"
+#include "sdk/Zk_authorize.h"
+#include "sdk/Zk_privacy.h"
 
 TIPTOE_REFLECT(UIMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);
@@ -37,6 +42,7 @@ TIPTOE_REFLECT(UIMgr, engine::Behaviour) {
   t.method("SetSlider", &UIMgr::SetSlider);
   t.method("IsGameSliderFull", &UIMgr::IsGameSliderFull);
   t.method("ResetSlider", &UIMgr::ResetSlider);
+  t.method("Back", &UIMgr::Back);
 }
 
 namespace {
@@ -89,7 +95,30 @@ void UIMgr::InitPanelActive() {
   }
 }
 
+void UIMgr::Back() {
+  // The publishing layer's pages lie over every screen: the agreement viewer closes as its close button
+  // does, and the consent dialog waits for its answer.
+  if (Zk_privacy* viewer = engine::World::Get().FindObjectOfType<Zk_privacy>()) {
+    if (viewer->Close) viewer->Close->onClick.Invoke();
+    return;
+  }
+  if (engine::World::Get().FindObjectOfType<Zk_authorize>()) return;
+  const auto open = [](const auto& panel) { return panel && panel->isOpen; };
+  if (open(WindowPanel)) {
+    CloseWindow();
+  } else if (open(LeadPanel)) {
+    LeadPanel->OnBtnClick();
+  } else if (open(LevelPanel)) {
+    GameMgr::Instance().ChangeGameState(GameState::Loading);
+  } else if (open(GamePanel) || open(StartPanel) || open(GameOverPanel) || open(GameVictoryPanel)) {
+    if (GamePanel) GamePanel->OnReturn();
+  } else if (open(LoadingPanel)) {
+    LoadingPanel->OnQuit();
+  }
+}
+
 void UIMgr::Update() {
+  if (engine::Input::GetKeyDown("escape")) Back();
   // Whether open or not: the game panel's meter step decides itself whether play runs.
   if (GamePanel) GamePanel->OnUpdate();
   if (GameOverPanel) GameOverPanel->OnUpdate();

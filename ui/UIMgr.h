@@ -11,6 +11,12 @@
 // only tracks whether it is open). The developer panels start open or closed by GameMgr's isOpenSetting;
 // every other panel keeps its authored visibility until the first screen switch. The editor panel is
 // never closed by a screen switch.
+//
+// The back key (Escape on the desktop, the phone's back button: both read as "escape") is one path, Back:
+// it closes the agreement viewer (and does nothing while the consent dialog waits for an answer), else the
+// confirmation window, else moves the tutorial on by one step, else leaves the screen — the
+// level list for the title, a level (its start card, its play and its result cards) through the same
+// confirmation as the game panel's return button, and the title through the quit confirmation.
 #pragma once
 
 #include <functional>
@@ -69,6 +75,9 @@ class UIMgr : public Common::MonoSingleton<UIMgr> {
   void SetSlider(float value);
   bool IsGameSliderFull();
   void ResetSlider();
+
+  // The back key's action (see the top of the file); called by Update when the key goes down.
+  void Back();
 
   void Update() override;
 

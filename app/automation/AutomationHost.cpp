@@ -1,6 +1,8 @@
 #include "app/automation/AutomationHost.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/HostMessages.h"
+#include "engine/time/Time.h"
 
 namespace tiptoe::automation {
 
@@ -34,13 +36,22 @@ std::shared_ptr<AutomationHost> AutomationHost::Install() {
 
 std::string AutomationHost::Call(const std::string& method, const std::vector<std::string>& args) {
   std::string answer = recording_.CallStatic(method, args);
+  const double now = engine::Time::unscaledTime();
   if (method == "showVideo") {
     std::optional<int> reply;
     {
       std::lock_guard lock(mutex_);
       reply = video_reply_;
+      cap_.RewardedVideo(now);
     }
     if (reply) engine::HostMessages::Global().Post(kVideoReceiver, "onVideoEnd", std::to_string(*reply));
+  } else if (engine::InterstitialCap::IsInterstitial(method)) {
+    std::string reason;
+    {
+      std::lock_guard lock(mutex_);
+      reason = cap_.Request(now).reason;
+    }
+    engine::Debug::Log("AutomationHost: interstitial " + method + " " + reason);
   }
   return answer;
 }
@@ -52,6 +63,16 @@ void AutomationHost::SetReturn(const std::string& method, std::string text) {
 void AutomationHost::SetVideoReply(std::optional<int> code) {
   std::lock_guard lock(mutex_);
   video_reply_ = code;
+}
+
+void AutomationHost::SetInterstitialCap(const engine::InterstitialCapSettings& settings) {
+  std::lock_guard lock(mutex_);
+  cap_ = engine::InterstitialCap(settings);
+}
+
+void AutomationHost::VideoAnswered() {
+  std::lock_guard lock(mutex_);
+  cap_.RewardedVideo(engine::Time::unscaledTime());
 }
 
 }  // namespace tiptoe::automation

@@ -1,7 +1,5 @@
 #include "app/automation/Driver.h"
 
-#include "engine/reflect/JsonDepth.h"
-
 #include <cmath>
 
 #include "app/automation/Addressing.h"
@@ -12,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HostMessages.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -39,16 +38,6 @@ std::string Line(const Json& response) {
   return "{\"id\":" + Dump(response.at("id")) + ",\"ok\":" + (ok ? "true" : "false") +
          (ok ? ",\"result\":" + Dump(response.at("result")) : ",\"error\":" + Dump(response.at("error"))) +
          "}";
-}
-
-std::string ParseMessage(const std::exception& e) {
-  // "[json.exception.parse_error.101] parse error at …": the bracketed tag means nothing to a client.
-  std::string text = e.what();
-  if (!text.empty() && text[0] == '[') {
-    const size_t close = text.find("] ");
-    if (close != std::string::npos) text = text.substr(close + 2);
-  }
-  return text;
 }
 
 }  // namespace
@@ -93,14 +82,11 @@ const std::vector<std::pair<const char*, Driver::Command>>& Driver::Commands() {
 }
 
 std::string Driver::HandleLine(std::string_view line) {
-  if (engine::JsonNestingDepth(line, kMaxNesting) > kMaxNesting) {
-    return Line(Error(nullptr, "not JSON: nested deeper than " + std::to_string(kMaxNesting) + " levels"));
-  }
   Json request;
   try {
-    request = Json::parse(line);
-  } catch (const Json::parse_error& e) {
-    return Line(Error(nullptr, "not JSON: " + ParseMessage(e)));
+    request = engine::ParseJson(line, kMaxNesting);
+  } catch (const engine::ReadError& e) {
+    return Line(Error(nullptr, e.what()));
   }
   return Line(Handle(request));
 }
@@ -199,6 +185,8 @@ Json Driver::Host(const Request& r) {
   const std::string method = r.String("method");
   const std::string arg = r.OptString("arg").value_or("");
   engine::HostMessages::Global().Post(object, method, arg);
+  // The host sends this answer when a video ends: its interstitial cap counts from it, as from its own.
+  if (method == "onVideoEnd") host_->VideoAnswered();
   return nullptr;
 }
 
@@ -213,7 +201,7 @@ Json Driver::HostCalls(const Request& r) {
 }
 
 Json Driver::HostSet(const Request& r) {
-  r.Check({"returns", "video_reply"});
+  r.Check({"returns", "video_reply", "interstitial_cap"});
   const Json* returns = r.Find("returns");
   if (returns) {
     if (!returns->is_object()) r.Fail(std::string("returns must be an object, got ") + KindOf(*returns));
@@ -227,11 +215,21 @@ Json Driver::HostSet(const Request& r) {
     reply = static_cast<int>(
         r.Int("video_reply", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
+  std::optional<engine::InterstitialCapSettings> cap;
+  if (const Json* c = r.Find("interstitial_cap")) {
+    try {
+      cap = c->is_null() ? engine::InterstitialCapSettings{}
+                         : engine::InterstitialCapSettings::Read(*c, "interstitial_cap");
+    } catch (const engine::ContentError& e) {
+      r.Fail(e.what());
+    }
+  }
   if (returns) {
     for (const auto& [method, text] : returns->items())
       host_->SetReturn(method, text.get<std::string>());
   }
   host_->SetVideoReply(reply);
+  if (cap) host_->SetInterstitialCap(*cap);
   return nullptr;
 }
 

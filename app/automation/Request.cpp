@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/Context.h"
 
 namespace tiptoe::automation {
 
@@ -54,18 +55,19 @@ long Request::Int(const char* key, long min, long max) const {
   const Json* v = Find(key);
   if (!v) Fail(std::string("needs ") + key);
   const std::string range = " must be an integer from " + std::to_string(min) + " to " + std::to_string(max);
-  double d = 0;
-  if (v->is_number_integer() || v->is_number_unsigned()) {
-    d = v->get<double>();
-  } else if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>()) {
-    d = v->get<double>();
-  } else {
-    Fail(std::string(key) + range + ", got " + KindOf(*v));
+  // Read as the codecs read integers: exactly, with no trip through a double that could round past the
+  // type's end.
+  long value = 0;
+  try {
+    engine::ImmediateContext ctx;
+    engine::Codec<long>::Read(value, *v, ctx);
+  } catch (const engine::ReadError&) {
+    const bool whole =
+        v->is_number() && !(v->is_number_float() && std::floor(v->get<double>()) != v->get<double>());
+    Fail(std::string(key) + range + ", got " + (whole ? v->dump() : KindOf(*v)));
   }
-  if (d < static_cast<double>(min) || d > static_cast<double>(max)) {
-    Fail(std::string(key) + range + ", got " + v->dump());
-  }
-  return static_cast<long>(d);
+  if (value < min || value > max) Fail(std::string(key) + range + ", got " + v->dump());
+  return value;
 }
 
 double Request::Number(const char* key) const {

@@ -1,13 +1,13 @@
 #include "engine/assets/Assets.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/DataAssetLoader.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -29,8 +29,11 @@ struct State {
 State& S() {
   static State* state = [] {
     auto* s = new State();
-    const char* env = std::getenv("TIPTOE_ASSETS");
-    s->root = env && *env ? std::filesystem::path(env) : std::filesystem::path(TIPTOE_ASSETS_DIR);
+#ifndef __ANDROID__
+    char* base = SDL_GetBasePath();
+    s->root = Assets::FindRoot(std::getenv("TIPTOE_ASSETS"), base ? std::filesystem::path(base) : "");
+    SDL_free(base);
+#endif
     return s;
   }();
   return *state;
@@ -89,7 +92,7 @@ Object* Assets::Load(const std::string& path, const TypeInfo& type) {
   const LoaderEntry* entry = FindLoader(type, extension);
   if (!entry)
     throw ContentError(key + ": no way to load a " + type.name + " from a \"" + extension + "\" file");
-  if (!std::filesystem::is_regular_file(full)) throw ContentError(key + ": no such file");
+  if (!Exists(full)) throw ContentError(key + ": no such file");
 
   s.loading.push_back(key);
   std::unique_ptr<Object> asset;
@@ -138,23 +141,15 @@ std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
   return out;
 }
 
-std::vector<uint8_t> Assets::ReadBytes(const std::filesystem::path& full_path, const std::string& path) {
-  std::ifstream in(full_path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ContentError(path + ": cannot be read");
-  return bytes;
+Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {
+  return ParseContent(ReadText(full_path, path), path);
 }
 
-Json Assets::ReadJson(const std::filesystem::path& full_path, const std::string& path) {
-  std::ifstream in(full_path, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+Json Assets::ParseContent(std::string_view text, const std::string& path) {
   try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(path + ": not valid JSON: " + e.what());
+    return ParseJson(text);
+  } catch (const ReadError& e) {
+    throw ContentError(path + ": " + e.what());
   }
 }
 
@@ -162,7 +157,7 @@ Object* Resources::Load(const std::string& path, const TypeInfo& type) {
   try {
     for (const std::string& ext : Assets::ExtensionsFor(type)) {
       const std::string candidate = "resources/" + path + ext;
-      if (std::filesystem::is_regular_file(Assets::Root() / candidate)) return Assets::Load(candidate, type);
+      if (Assets::Exists(Assets::Root() / candidate)) return Assets::Load(candidate, type);
     }
   } catch (const ContentError& e) {
     Debug::LogError(e.what());

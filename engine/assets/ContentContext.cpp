@@ -13,7 +13,7 @@ void ContentContext::ResolveReference(const Json& json, const TypeInfo& target,
                                       std::function<void(Object*)> done) {
   if (json.is_object() && json.contains("asset")) {
     if (!json["asset"].is_string()) Fail("\"asset\" must be a path");
-    done(Assets::Load(json["asset"].get<std::string>(), target));
+    done(LoadAsset(json["asset"].get<std::string>(), target));
     return;
   }
   if (json.is_object() && json.contains("ref")) {
@@ -24,6 +24,14 @@ void ContentContext::ResolveReference(const Json& json, const TypeInfo& target,
   }
   Fail("expected a reference ({\"ref\": path}, {\"asset\": path} or null), got " +
        std::string(detail::JsonKindName(json)));
+}
+
+Object* ContentContext::LoadAsset(const std::string& path, const TypeInfo& type) {
+  try {
+    return Assets::Load(path, type);
+  } catch (const ContentError& e) {
+    Fail(e.what());
+  }
 }
 
 Object* ContentContext::Resolve(const Pending& p) {

@@ -19,6 +19,9 @@ class ContentContext : public ReadContext {
   void set_root(GameObject* root) { root_ = root; }
 
   void ResolveReference(const Json& json, const TypeInfo& target, std::function<void(Object*)> done) override;
+  // Loads an asset this file names. A failure of that file is this file's error at the pointer that names
+  // it ("levels/a.json: /children/0/prefab: props/cat.json: no such file").
+  Object* LoadAsset(const std::string& path, const TypeInfo& type);
   // Resolves every waiting object reference. Throws ReadError at the first that fails.
   void ResolvePending();
 

@@ -1,6 +1,3 @@
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentContext.h"
 #include "engine/assets/DataAssetLoader.h"
@@ -10,10 +7,26 @@ namespace engine {
 
 namespace {
 
-// {"type": "LevelData", "name": "Level01", …fields}
 std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& full, const std::string& path,
                                       const TypeInfo& wanted) {
-  const Json json = Assets::ReadJson(full, path);
+  return DataAssetFromJson(Assets::ReadJson(full, path), path, wanted);
+}
+
+std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std::string& path,
+                                   const TypeInfo&) {
+  return Prefab::FromJson(Assets::ReadJson(full, path), path);
+}
+
+std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
+                                 const TypeInfo&) {
+  auto asset = std::make_unique<TextAsset>();
+  asset->text = Assets::ReadText(full, path);
+  return asset;
+}
+
+}  // namespace
+
+std::unique_ptr<Object> DataAssetFromJson(const Json& json, const std::string& path, const TypeInfo& wanted) {
   try {
     ContentContext ctx(false);
     if (!json.is_object()) ctx.Fail("expected a data asset object");
@@ -43,24 +56,6 @@ std::unique_ptr<Object> LoadDataAsset(const std::filesystem::path& full, const s
     throw ContentError(path + ": " + e.Describe());
   }
 }
-
-std::unique_ptr<Object> LoadPrefab(const std::filesystem::path& full, const std::string& path,
-                                   const TypeInfo&) {
-  return Prefab::FromJson(Assets::ReadJson(full, path), path);
-}
-
-std::unique_ptr<Object> LoadText(const std::filesystem::path& full, const std::string& path,
-                                 const TypeInfo&) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto asset = std::make_unique<TextAsset>();
-  asset->text = text.str();
-  return asset;
-}
-
-}  // namespace
 
 void RegisterBuiltInLoaders() {
   static const bool registered = [] {

@@ -69,7 +69,7 @@ void ReadObjectState(GameObject& object, const Json& node, ReadContext& ctx) {
 bool WantsRectTransform(const Json& node) {
   if (!node.contains("components") || !node["components"].is_array()) return false;
   for (const Json& c : node["components"]) {
-    if (c.is_object() && c.value("type", "") == "RectTransform") return true;
+    if (c.is_object() && c.contains("type") && c["type"] == "RectTransform") return true;
   }
   return false;
 }
@@ -83,7 +83,8 @@ std::unique_ptr<GameObject> BuildNested(const Json& node, ContentContext& ctx) {
   {
     ReadContext::Step step(ctx, "prefab");
     if (!node["prefab"].is_string()) ctx.Fail("\"prefab\" must be a path");
-    const Prefab* nested = Assets::Load<Prefab>(node["prefab"].get<std::string>());
+    const auto* nested =
+        static_cast<const Prefab*>(ctx.LoadAsset(node["prefab"].get<std::string>(), Prefab::StaticType()));
     object = CloneHierarchy(nested->root());
   }
   ReadObjectState(*object, node, ctx);

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
@@ -14,14 +12,6 @@ namespace engine {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& full, const std::string& path) {
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::unique_ptr<AudioClip> Silent(const std::string& path, const std::string& why) {
   Debug::LogError(path + ": not a playable sound (" + why + "); it stays silent");
   auto clip = std::make_unique<AudioClip>();
@@ -32,7 +22,7 @@ std::unique_ptr<AudioClip> Silent(const std::string& path, const std::string& wh
 
 std::unique_ptr<Object> LoadWav(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
   std::string error;
-  std::optional<PcmData> pcm = DecodeWav(ReadFile(full, path), &error);
+  std::optional<PcmData> pcm = DecodeWav(Assets::ReadText(full, path), &error);
   if (!pcm) return Silent(path, error);
   auto clip = std::make_unique<AudioClip>();
   clip->SetFormat(pcm->info.frequency, pcm->info.channels, pcm->info.frames);
@@ -43,7 +33,7 @@ std::unique_ptr<Object> LoadWav(const std::filesystem::path& full, const std::st
 
 std::unique_ptr<Object> LoadOgg(const std::filesystem::path& full, const std::string& path, const TypeInfo&) {
   std::string error;
-  std::optional<ClipInfo> info = ReadOggVorbisInfo(ReadFile(full, path), &error);
+  std::optional<ClipInfo> info = ReadOggVorbisInfo(Assets::ReadText(full, path), &error);
   if (!info) return Silent(path, error);
   auto clip = std::make_unique<AudioClip>();
   clip->SetFormat(info->frequency, info->channels, info->frames);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipDecoding.h"
 #include "engine/base/Log.h"
@@ -69,8 +70,13 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) Debug::LogError(label + ": the mixer cannot take these samples (" + Mix_GetError() + ")");
   } else if (!clip.sourceFile().empty()) {
-    chunk = Mix_LoadWAV(clip.sourceFile().string().c_str());
-    if (!chunk) Debug::LogError(label + ": cannot be decoded (" + Mix_GetError() + "); it stays silent");
+    try {
+      const std::vector<uint8_t> bytes = Assets::ReadBytes(clip.sourceFile(), label);
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      if (!chunk) Debug::LogError(label + ": cannot be decoded (" + Mix_GetError() + "); it stays silent");
+    } catch (const ContentError& e) {
+      Debug::LogError(std::string(e.what()) + "; it stays silent");
+    }
   }
   chunks_[clip.GetInstanceID()] = chunk;
   return chunk;

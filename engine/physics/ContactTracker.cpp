@@ -79,6 +79,8 @@ ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, A
   if (continued) {
     pair.a = std::move(old->a);
     pair.b = std::move(old->b);
+    pair.points = std::move(old->points);
+    pair.points.clear();
   } else {
     side(pair.a, collider_a, body_a);
     side(pair.b, collider_b, body_b);
@@ -118,13 +120,22 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       }
     }
   }
-  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Sorted through an index: a pair is large, so each moves once.
+  order_.resize(current_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i)
+    order_[i] = i;
+  std::sort(order_.begin(), order_.end(),
+            [this](std::uint32_t x, std::uint32_t y) { return current_[x].key < current_[y].key; });
+  sorted_.clear();
+  for (std::uint32_t i : order_)
+    sorted_.push_back(std::move(current_[i]));
+  current_.swap(sorted_);
 }
 
 void ContactTracker::Dispatch() {
   // The callbacks may change anything, this tracker included (a renewed world clears it): they run from
   // lists taken out of it.
-  const std::vector<Pair> before = std::move(previous_);
+  std::vector<Pair> before = std::move(previous_);
   std::vector<Pair> now = std::move(current_);
   previous_.clear();
   current_.clear();
@@ -143,44 +154,55 @@ void ContactTracker::Dispatch() {
       ++cur;
     }
   }
-  if (clears == clears_) previous_ = std::move(now);
+  if (clears == clears_) {
+    previous_ = std::move(now);
+    before.clear();
+    current_ = std::move(before);  // its storage serves the next step
+  }
 }
 
-void ContactTracker::Deliver(Phase phase, const Pair& pair) {
+void ContactTracker::Deliver(Phase phase, Pair& pair) {
   DeliverSide(phase, pair.key.kind == 0, pair, true);
   DeliverSide(phase, pair.key.kind == 0, pair, false);
 }
 
-void ContactTracker::DeliverSide(Phase phase, bool trigger, const Pair& pair, bool side_a) {
-  const Side& self = side_a ? pair.a : pair.b;
+const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(Side& side) {
+  GameObject* objects[2] = {side.object.get(), side.body_object.get()};
+  const std::uint32_t versions[2] = {objects[0] ? objects[0]->componentsVersion() : 0,
+                                     objects[1] ? objects[1]->componentsVersion() : 0};
+  if (side.ears_known && versions[0] == side.ears_versions[0] && versions[1] == side.ears_versions[1])
+    return side.ears;
+  side.ears.clear();
+  for (GameObject* object : objects) {
+    if (!object) continue;
+    for (Component* component : object->components()) {
+      if (auto* listener = dynamic_cast<CollisionListener*>(component))
+        side.ears.push_back({component, listener, object});
+    }
+  }
+  side.ears_known = true;
+  side.ears_versions[0] = versions[0];
+  side.ears_versions[1] = versions[1];
+  return side.ears;
+}
+
+void ContactTracker::DeliverSide(Phase phase, bool trigger, Pair& pair, bool side_a) {
+  Side& self = side_a ? pair.a : pair.b;
   const Side& other = side_a ? pair.b : pair.a;
   if (trigger && !other.collider) return;
 
   // Most colliders have no listener: find them before building anything to hand over.
-  struct Ear {
-    Ref<Component> component;
-    CollisionListener* listener;
-    GameObject* object;
-  };
-  std::vector<Ear> ears;
-  for (const Ref<GameObject>& target : {self.object, self.body_object}) {
-    if (GameObject* object = target.get()) {
-      for (Component* component : object->components()) {
-        if (auto* listener = dynamic_cast<CollisionListener*>(component))
-          ears.push_back({component, listener, object});
-      }
-    }
-  }
+  const std::vector<Ear>& ears = EarsOf(self);
   if (ears.empty()) return;
 
-  Collision collision;
+  Collision& collision = collision_;
+  collision.contacts_.clear();
   if (!trigger) {
     // An exit reports where things stood when they last touched, but no contacts.
     collision.collider_ = other.collider;
     collision.rigidbody_ = other.body;
     collision.relative_velocity_ = other.velocity - self.velocity;
     if (phase != Phase::Exit) {
-      collision.contacts_.reserve(pair.points.size());
       for (const Point& p : pair.points) {
         collision.contacts_.push_back(ContactPoint{p.point, side_a ? p.normal : -p.normal, p.separation,
                                                    self.collider, other.collider});
@@ -188,6 +210,7 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, const Pair& pair, bo
     }
   }
 
+  // The list is what the step found: a listener added by a callback hears from the next delivery on.
   for (const Ear& ear : ears) {
     // Earlier callbacks may have switched this one off, or destroyed it or the other collider.
     Component* component = ear.component.get();

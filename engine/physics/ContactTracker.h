@@ -31,12 +31,22 @@ class ContactTracker {
     int a, b;  // the colliders' instance ids, a < b
     auto operator<=>(const Key&) const = default;
   };
+  // A component that hears this side's contacts.
+  struct Ear {
+    Ref<Component> component;
+    CollisionListener* listener;
+    GameObject* object;
+  };
   struct Side {
     Ref<Collider> collider;
     Ref<Rigidbody> body;
     Ref<GameObject> object;       // the collider's object
     Ref<GameObject> body_object;  // the body's object, when it is another
     Vector3 velocity{0};
+    // The listeners on the two objects, found once and kept while neither object's components change.
+    std::vector<Ear> ears;
+    bool ears_known = false;
+    std::uint32_t ears_versions[2] = {};
   };
   struct Point {
     Vector3 point{0};
@@ -55,12 +65,16 @@ class ContactTracker {
   // The pair for `key` in this step's list, made (or carried over from the last step) on first sight.
   Pair& PairFor(const Key& key, Collider* first, physics::Actor* first_actor, Collider* second,
                 physics::Actor* second_actor);
-  static void Deliver(Phase phase, const Pair& pair);
-  static void DeliverSide(Phase phase, bool trigger, const Pair& pair, bool side_a);
+  void Deliver(Phase phase, Pair& pair);
+  void DeliverSide(Phase phase, bool trigger, Pair& pair, bool side_a);
+  static const std::vector<Ear>& EarsOf(Side& side);
 
   // Both sorted by key after Collect.
   std::vector<Pair> previous_;
   std::vector<Pair> current_;
+  std::vector<Pair> sorted_;          // Collect's scratch
+  std::vector<std::uint32_t> order_;  // Collect's scratch
+  Collision collision_;       // what a callback is handed, its storage kept from one delivery to the next
   std::uint64_t clears_ = 0;  // counts Clear calls, which may come from inside a callback
 };
 

@@ -173,7 +173,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   // Kinematic ends are built where their move through this step ends, since that is where their
   // transforms already are.
   const btTransform com_a = a->Destination();
-  const Pose pa = Pose::From(com_a * a->com.inverse());
+  const Pose pa = Pose::From(com_a * a->com_inverse);
   const Vector3 anchor_world = pa.position + pa.rotation * (a->body->transform().lossyScale() * j.anchor);
   const Quaternion frame = glm::normalize(pa.rotation * JointFrame(j.axis, j.secondaryAxis));
   btRigidBody& ra = *a->rigid();
@@ -183,7 +183,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   btTransform frame_in_b;
   if (b) {
     const btTransform com_b = b->Destination();
-    const Pose pb = Pose::From(com_b * b->com.inverse());
+    const Pose pb = Pose::From(com_b * b->com_inverse);
     const Vector3 scale_b = b->body->transform().lossyScale();
     if (j.autoConfigureConnectedAnchor) {
       j.connectedAnchor = SafeDivide(glm::inverse(pb.rotation) * (anchor_world - pb.position), scale_b);
@@ -281,9 +281,13 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
     pulling |= std::abs(p) > kRestImpulse;
   }
 
-  btVector3 target_angles(0, 0, 0);
-  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(glm::inverse(j.targetRotation))),
-                                                   target_angles);
+  if (!(j.targetRotation == r.target_rotation)) {
+    r.target_rotation = j.targetRotation;
+    r.target_angles.setZero();
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(glm::inverse(j.targetRotation))),
+                                                     r.target_angles);
+  }
+  const btVector3& target_angles = r.target_angles;
   const bool slerp = j.rotationDriveMode == RotationDriveMode::Slerp;
   const JointDrive* angular[3] = {slerp ? &j.slerpDrive : &j.angularXDrive,
                                   slerp ? &j.slerpDrive : &j.angularYZDrive,

@@ -381,16 +381,19 @@ void PhysicsWorld::AfterNarrowphase() {
 }
 
 void PhysicsWorld::WritePoses(float alpha, bool after_step) {
-  // Parents first: a child's local pose is derived from its parent's final world pose.
-  std::vector<std::pair<int, BodyActor*>> order;
-  order.reserve(bodies_.size());
+  // Parents first: a child's local pose is derived from its parent's final world pose. Bodies of one depth
+  // keep their registration order.
+  write_order_.clear();
   for (const auto& body : bodies_)
-    order.emplace_back(Depth(body->body->transform()), body.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+    write_order_.emplace_back(Depth(body->body->transform()), body.get());
+  std::sort(write_order_.begin(), write_order_.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
+  });
 
+  // Parents first also keeps the cache true: a transform is read only once every body above it is written.
+  placements_.Clear();
   const int pass = ++write_pass_;
-  for (const auto& [depth, body] : order) {
+  for (const auto& [depth, body] : write_order_) {
     if (after_step) {
       // A sleeping body has not moved (a teleport while asleep wakes it).
       const btRigidBody* rigid = body->rigid();
@@ -402,7 +405,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     Transform& t = body->body->transform();
     // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
-    if (!after_step && !(physics::WorldPlacement(t).pose == *body->seen)) continue;
+    if (!after_step && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;
     if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
       drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
@@ -410,22 +413,26 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     // Nothing to do for a body that has not moved, unless a body above it was just written (which moved
     // this one along).
+    const Transform* parent = t.parent();
     bool carried = false;
-    for (const Transform* p = t.parent(); p && !carried; p = p->parent()) {
-      const BodyActor* above = BodyOn(p->gameObject());
-      carried = above && above->written_pass == pass;
+    for (const BodyActor* above = parent ? placements_.Owner(*parent, *this) : nullptr; above && !carried;) {
+      carried = above->written_pass == pass;
+      const Transform* next = above->body->transform().parent();
+      above = next ? placements_.Owner(*next, *this) : nullptr;
     }
     if (!carried && body->written && drawn == *body->written) continue;
 
-    const Transform* parent = t.parent();
-    const physics::Placement at = parent ? physics::WorldPlacement(*parent) : physics::Placement{};
+    const physics::Placement at = parent ? placements_.Of(*parent) : physics::Placement{};
     const Quaternion undo = glm::inverse(at.pose.rotation);
     const Vector3 offset = undo * (drawn.position - at.pose.position);
     auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
     t.set_localPosition(
         {divide(offset.x, at.scale.x), divide(offset.y, at.scale.y), divide(offset.z, at.scale.z)});
     t.set_localRotation(undo * drawn.rotation);
-    body->seen = physics::Compose(at, t.localPosition(), t.localRotation(), t.localScale()).pose;
+    const physics::Placement placed =
+        physics::Compose(at, t.localPosition(), t.localRotation(), t.localScale());
+    placements_.Set(t, placed);
+    body->seen = placed.pose;
     body->written = drawn;
     body->written_pass = pass;
   }

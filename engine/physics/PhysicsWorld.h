@@ -12,10 +12,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BulletMath.h"
@@ -27,6 +29,7 @@ namespace engine {
 
 class ConfigurableJoint;
 class GameObject;
+class PhysicsWorld;
 class Rigidbody;
 class Transform;
 
@@ -44,6 +47,38 @@ struct Placement {
 Placement Compose(const Placement& parent, const Vector3& local_position, const Quaternion& local_rotation,
                   const Vector3& local_scale);
 Placement WorldPlacement(const Transform& t);
+
+// The world placements, and the bodies that own them, of the transforms one pass of the physics reads
+// (a sync, or writing poses back), each composed once from its parent's entry: the same values as
+// WorldPlacement and PhysicsWorld::OwnerOf, bit for bit, without walking to the root for every collider
+// and body. Poses and the hierarchy may change between passes, so each pass starts with Clear; the table
+// keeps its storage, so a steady step allocates nothing.
+class PlacementCache {
+ public:
+  void Clear();
+  Placement Of(const Transform& t);
+  // `t` now stands at `placement`. Entries of its descendants are not updated: a pass that moves
+  // transforms moves parents before it reads their children.
+  void Set(const Transform& t, const Placement& placement);
+  // The nearest simulated body on the transform's object or above, as PhysicsWorld::OwnerOf.
+  BodyActor* Owner(const Transform& t, const PhysicsWorld& world);
+
+ private:
+  struct Entry {
+    const Transform* key = nullptr;
+    std::uint32_t pass = 0;  // the entry is empty unless this is the current pass
+    bool placed = false, owned = false;
+    Placement placement;
+    BodyActor* owner = nullptr;
+  };
+  Entry* Find(const Transform& t);
+  Entry& Insert(const Transform& t);
+  void Grow();
+
+  std::vector<Entry> slots_;  // open addressing, a power of two
+  std::size_t used_ = 0;
+  std::uint32_t pass_ = 1;
+};
 
 struct Actor {
   enum class Kind { Body, Static, Trigger };
@@ -90,7 +125,7 @@ struct BodyActor : Actor {
   explicit BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b) {}
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   // The object's pose as the simulation has it (the centre-of-mass frame undone).
-  Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com.inverse()); }
+  Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com_inverse); }
   // The centre-of-mass frame where the body is headed in this step: a kinematic body's target, or where
   // it is.
   btTransform Destination() const {
@@ -102,6 +137,7 @@ struct BodyActor : Actor {
   int generation = 0;  // bumps whenever the centre-of-mass frame or the Bullet body changes
   bool dirty = true;   // its colliders must be regrouped and rebuilt
   btTransform com = btTransform::getIdentity();  // object frame → centre-of-mass frame
+  btTransform com_inverse = btTransform::getIdentity();
   Vector3 inertia{1};
   BodySettings applied;
   bool warned_mass = false;
@@ -148,6 +184,9 @@ struct JointRecord {
   bool built = false;   // the key describes a constraint that exists (or one that cannot, e.g. no body)
   bool warned = false;  // reported a joint without a body
   bool motors = false;  // some motor may be on (drives were set in an earlier step)
+  // The drive's target rotation as the constraint's Euler angles, worked out once for each target.
+  Quaternion target_rotation{0, 0, 0, 0};
+  btVector3 target_angles{0, 0, 0};
 };
 
 }  // namespace physics
@@ -224,6 +263,8 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<physics::Actor>> loose_;  // static and trigger records, creation order
   std::vector<ConfigurableJoint*> joints_;              // registration order
   ContactTracker contacts_;
+  physics::PlacementCache placements_;                            // of the current sync or write-back
+  std::vector<std::pair<int, physics::BodyActor*>> write_order_;  // WritePoses: depth and body
 
   // The collision matrix rows read from the project settings during one sync.
   std::uint32_t rows_[32] = {};

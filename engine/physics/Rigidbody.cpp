@@ -7,7 +7,9 @@
 namespace engine {
 
 TIPTOE_REFLECT(Rigidbody, Component) {
-  t.field("mass", &Rigidbody::mass);
+  t.field("mass", &Rigidbody::mass, [](float mass, ReadContext& ctx) {
+    if (!(mass > 0)) ctx.Fail("a mass must be more than 0 kg, got " + Json(mass).dump());
+  });
   t.field("drag", &Rigidbody::drag);
   t.field("angularDrag", &Rigidbody::angularDrag);
   t.field("useGravity", &Rigidbody::useGravity);

@@ -68,7 +68,8 @@ class Rigidbody : public Component {
   ~Rigidbody() override;
 
   // --- settings ---
-  // Kilograms, above 0 (a value that is not is replaced by 1e-7 at the next step, with a warning).
+  // Kilograms, above 0: content and the driver cannot set another value; one set in code that is not is
+  // replaced by 1e-7 at the next step, with a warning.
   float mass = 1;
   // Velocity is divided by (1 + drag × Δt) every step; angularDrag does the same for the spin.
   float drag = 0;

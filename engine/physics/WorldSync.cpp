@@ -41,7 +41,8 @@ float Volume(const ColliderShape& s) {
 // Where a collider's shape sits in its body's frame (the body object's pose, unscaled). Composed from the
 // local transforms between the two objects rather than from world poses, so it stays bit-for-bit the same
 // while the body moves, and a rebuild happens only when something really changed.
-Pose FrameInBody(const BodyActor& body, const Collider& collider, const ColliderShape& shape) {
+Pose FrameInBody(const BodyActor& body, const Vector3& body_scale, const Collider& collider,
+                 const ColliderShape& shape) {
   const Transform& body_t = body.body->transform();
   Vector3 p = shape.center;
   Quaternion q = IdentityRotation();
@@ -49,7 +50,7 @@ Pose FrameInBody(const BodyActor& body, const Collider& collider, const Collider
     p = t->localPosition() + t->localRotation() * (t->localScale() * p);
     q = t->localRotation() * q;
   }
-  return {body_t.lossyScale() * p, glm::normalize(q)};
+  return {body_scale * p, glm::normalize(q)};
 }
 
 // Bullet's damping is a fraction of the velocity lost per second, applied as (1 - d)^dt each step; this
@@ -81,10 +82,84 @@ Placement WorldPlacement(const Transform& t) {
                  t.localScale());
 }
 
+void PlacementCache::Clear() {
+  used_ = 0;
+  if (++pass_ == 0) {  // wrapped: entries of an old pass could read as current
+    std::fill(slots_.begin(), slots_.end(), Entry{});
+    pass_ = 1;
+  }
+}
+
+PlacementCache::Entry* PlacementCache::Find(const Transform& t) {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = std::hash<const Transform*>{}(&t) * 0x9E3779B97F4A7C15ull >> 20 & mask;;
+       i = (i + 1) & mask) {
+    Entry& e = slots_[i];
+    if (e.pass != pass_) return nullptr;
+    if (e.key == &t) return &e;
+  }
+}
+
+PlacementCache::Entry& PlacementCache::Insert(const Transform& t) {
+  if (Entry* e = Find(t)) return *e;
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = std::hash<const Transform*>{}(&t) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+  while (slots_[i].pass == pass_)
+    i = (i + 1) & mask;
+  ++used_;
+  slots_[i] = Entry{};
+  slots_[i].key = &t;
+  slots_[i].pass = pass_;
+  return slots_[i];
+}
+
+void PlacementCache::Grow() {
+  std::vector<Entry> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
+  const std::uint32_t pass = pass_;
+  used_ = 0;
+  for (const Entry& e : old) {
+    if (e.pass != pass) continue;
+    Entry& moved = Insert(*e.key);
+    moved = e;
+  }
+}
+
+Placement PlacementCache::Of(const Transform& t) {
+  if (const Entry* e = Find(t); e && e->placed) return e->placement;
+  const Transform* parent = t.parent();
+  const Placement placement =
+      Compose(parent ? Of(*parent) : Placement{}, t.localPosition(), t.localRotation(), t.localScale());
+  Set(t, placement);
+  return placement;
+}
+
+void PlacementCache::Set(const Transform& t, const Placement& placement) {
+  Entry& e = Insert(t);
+  e.placement = placement;
+  e.placed = true;
+}
+
+BodyActor* PlacementCache::Owner(const Transform& t, const PhysicsWorld& world) {
+  if (const Entry* e = Find(t); e && e->owned) return e->owner;
+  BodyActor* owner = world.BodyOn(t.gameObject());
+  if (!owner) {
+    const Transform* parent = t.parent();
+    owner = parent ? Owner(*parent, world) : nullptr;
+  }
+  Entry& e = Insert(t);
+  e.owner = owner;
+  e.owned = true;
+  return owner;
+}
+
 }  // namespace physics
 
 void PhysicsWorld::Sync(float dt) {
   rows_known_ = 0;
+  placements_.Clear();
   SyncColliders();
   for (const auto& body : bodies_) {
     SyncBodySettings(*body, dt);
@@ -98,9 +173,9 @@ void PhysicsWorld::SyncColliders() {
     body->next.clear();
 
   for (Collider* c : colliders_) {
-    const physics::Placement placement = physics::WorldPlacement(c->transform());
+    const physics::Placement placement = placements_.Of(c->transform());
     const ColliderShape shape = c->Describe(placement.scale);
-    BodyActor* owner = OwnerOf(*c);
+    BodyActor* owner = placements_.Owner(c->transform(), *this);
     Actor* loose = c->actor_ && c->actor_->kind != Actor::Kind::Body ? c->actor_ : nullptr;
     bool in_body = false;
     bool skip = shape.kind == ColliderShape::Kind::None;
@@ -119,7 +194,10 @@ void PhysicsWorld::SyncColliders() {
     }
     if (skip || in_body) {
       if (loose) DropLoose(*loose);
-      if (in_body) owner->next.push_back({c, shape, FrameInBody(*owner, *c, shape)});
+      if (in_body) {
+        const Vector3 body_scale = placements_.Of(owner->body->transform()).scale;
+        owner->next.push_back({c, shape, FrameInBody(*owner, body_scale, *c, shape)});
+      }
       continue;
     }
     SyncLoose(*c, placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
@@ -259,6 +337,7 @@ void PhysicsWorld::RebuildBody(BodyActor& actor) {
   actor.shape = std::move(compound);  // the old compound goes only now that the body no longer uses it
   actor.parts = std::move(parts);
   actor.com = principal;
+  actor.com_inverse = principal.inverse();
   actor.inertia = FromBt(inertia);
   const btTransform placed_at = pose.bt() * principal;
   rigid->setWorldTransform(placed_at);
@@ -351,7 +430,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
-  const Pose now = physics::WorldPlacement(actor.body->transform()).pose;
+  const Pose now = placements_.Of(actor.body->transform()).pose;
   std::optional<Pose> target;
   if (!actor.seen || !(now == *actor.seen)) target = now;
   if (actor.move_position || actor.move_rotation) {

@@ -32,6 +32,11 @@ bool IsAnalytics(const std::string& method) {
   return method == "gameEvent" || method == "gameEventLevelStart" || method == "gameEventLevelEnd";
 }
 
+std::function<double()> RealClock() {
+  const auto start = std::chrono::steady_clock::now();
+  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+}
+
 // Arguments come from game code and may carry any bytes; invalid UTF-8 is replaced rather than thrown on.
 std::string Dump(const Json& json) {
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -55,22 +60,28 @@ std::string UtcNow() {
 TIPTOE_REFLECT(DesktopHostSettings, void) {
   t.field("platform", &DesktopHostSettings::platform);
   t.field("age", &DesktopHostSettings::age);
+  t.field("interstitialCap", &DesktopHostSettings::interstitialCap);
 }
 
 DesktopHostSettings DesktopHostSettings::Load() {
   DesktopHostSettings settings;
+  const auto check = [&settings](ReadContext& ctx) {
+    ReadContext::Step step(ctx, "interstitialCap");
+    settings.interstitialCap.Check(ctx);
+  };
   const std::filesystem::path folder = UserData::Folder();
   std::error_code ec;
   if (!folder.empty() && std::filesystem::exists(folder / kFileName, ec)) {
-    ReadSettingsFile(folder / kFileName, (folder / kFileName).string(), &settings, StaticType());
+    ReadSettingsFile(folder / kFileName, (folder / kFileName).string(), &settings, StaticType(), {}, check);
   } else if (const std::string shipped = std::string("config/") + kFileName;
-             std::filesystem::exists(Assets::Root() / shipped, ec)) {
-    ReadSettingsFile(Assets::Root() / shipped, shipped, &settings, StaticType());
+             Assets::Exists(Assets::Root() / shipped)) {
+    ReadSettingsFile(Assets::Root() / shipped, shipped, &settings, StaticType(), {}, check);
   }
   return settings;
 }
 
-DesktopHost::DesktopHost(DesktopHostSettings settings, HostMessages& messages) : messages_(messages) {
+DesktopHost::DesktopHost(DesktopHostSettings settings, HostMessages& messages, std::function<double()> clock)
+    : messages_(messages), clock_(clock ? std::move(clock) : RealClock()), cap_(settings.interstitialCap) {
   answers_["getNativePlatform"] = std::move(settings.platform);
   answers_["getGameAge"] = std::to_string(settings.age);
 }
@@ -79,32 +90,47 @@ std::string DesktopHost::CallStatic(const std::string& method, const std::vector
   std::string answer;
   std::optional<int> video_reply;
   std::shared_ptr<AdOverlay> overlay;
+  std::optional<InterstitialCap::Decision> decision;
   {
     std::lock_guard lock(mutex_);
     calls_.push_back(HostCall{method, args});
     if (auto it = answers_.find(method); it != answers_.end()) answer = it->second;
     video_reply = video_reply_;
     overlay = overlay_;
+    if (InterstitialCap::IsInterstitial(method)) decision = cap_.Request(clock_());
+    if (method == "showVideo") cap_.RewardedVideo(clock_());
   }
   Debug::Log("DesktopHost: " + method + " " + Dump(Json(args)));
   if (!IsHostMethod(method))
     Debug::LogWarning("DesktopHost: the Android host has no method \"" + method + "\"");
 
-  if (IsAnalytics(method)) RecordAnalytics(method, args);
+  if (IsAnalytics(method)) RecordAnalytics({{"method", method}, {"args", args}});
+  if (decision) {
+    Debug::Log("DesktopHost: interstitial " + method + " " + decision->reason);
+    RecordAnalytics(
+        {{"method", method}, {"args", args}, {"shown", decision->shown}, {"reason", decision->reason}});
+  }
   if (method == "showVideo") {
     if (video_reply) {
       messages_.Post("ViRazi", "onVideoEnd", std::to_string(*video_reply));
     } else if (overlay) {
-      HostMessages* messages = &messages_;
-      overlay->ShowRewardedVideo(
-          [messages](int code) { messages->Post("ViRazi", "onVideoEnd", std::to_string(code)); });
+      // The cap counts from the video's end as well: a long video leaves its quiet time after it.
+      overlay->ShowRewardedVideo([this](int code) {
+        {
+          std::lock_guard lock(mutex_);
+          cap_.RewardedVideo(clock_());
+        }
+        messages_.Post("ViRazi", "onVideoEnd", std::to_string(code));
+      });
     }
   } else if (overlay) {
     if (method == "showBanner") {
       overlay->ShowBanner();
     } else if (method == "hideBanner") {
       overlay->HideBanner();
-    } else if (method == "showInter" || method == "showOtherInter" || method == "showFullScreen") {
+    } else if (method == "showPrivacy") {
+      overlay->ShowPrivacy(args.empty() ? std::string() : args.front());
+    } else if (decision && decision->shown) {
       overlay->ShowInterstitial();
     }
   }
@@ -141,13 +167,16 @@ std::filesystem::path DesktopHost::AnalyticsFile() {
   return folder.empty() ? folder : folder / "analytics.jsonl";
 }
 
-void DesktopHost::RecordAnalytics(const std::string& method, const std::vector<std::string>& args) {
+void DesktopHost::RecordAnalytics(Json fields) {
   const std::filesystem::path file = AnalyticsFile();
   if (file.empty()) {
-    Debug::LogWarning("DesktopHost: no user data folder; analytics event " + method + " not recorded");
+    Debug::LogWarning("DesktopHost: no user data folder; analytics line " + Dump(fields["method"]) +
+                      " not recorded");
     return;
   }
-  const std::string line = Dump(Json{{"time", UtcNow()}, {"method", method}, {"args", args}}) + "\n";
+  Json line_json{{"time", UtcNow()}};
+  line_json.update(fields);
+  const std::string line = Dump(line_json) + "\n";
   bool written = false;
   {
     // One writer at a time, so lines from two threads never interleave.

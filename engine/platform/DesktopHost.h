@@ -11,17 +11,22 @@
 //   - answers "showVideo" with the video reply, when one is set (SetVideoReply: the driver's
 //     `host_set video_reply`): the code is posted as onVideoEnd to "ViRazi" at call time, and host messages
 //     are delivered at step 1 of the next frame, so the game sees it on the frame after the request;
-//   - hands banner, interstitial and rewarded-video requests to an AdOverlay, when one is plugged in (the
-//     windowed game's simulated ads; none by default and none under automation, so nothing waits for a
-//     person). A video reply, when set, wins over the overlay.
+//   - decides, as a phone's ad SDK does, which interstitials ("showInter", "showOtherInter",
+//     "showFullScreen") are shown: the InterstitialCap of the settings, on real time since the host was
+//     made. Each decision goes to the engine log and, with "shown" and "reason", to the analytics file;
+//   - hands banner, shown interstitial and rewarded-video requests to an AdOverlay, when one is plugged in
+//     (the windowed game's simulated ads; none by default and none under automation, so nothing waits for
+//     a person), and "showPrivacy" to it as the game's own agreement viewer. A video reply, when set, wins
+//     over the overlay.
 //
 //   auto host = std::make_unique<DesktopHost>(DesktopHostSettings::Load());   // throws ContentError
 //   host->SetVideoReply(1);
 //   HostBridge::SetCurrent(std::move(host));
 //
 // Settings come from "desktop_host.json" in the user data folder if there is one, else from
-// assets/config/desktop_host.json: {"platform": "", "age": 12}. The app may overwrite `platform` from its
-// `--store` flag before constructing the host.
+// assets/config/desktop_host.json: {"platform": "", "age": 12, "interstitialCap": {"startDelay": 30,
+// "minInterval": 45, "afterRewardedVideo": 10}}. The app may overwrite `platform` from its `--store` flag
+// before constructing the host.
 //
 // It never fails a call: a method the Android host does not have answers "" with a warning in the log (a
 // real host would refuse it; the warning is there so a misspelt name is noticed on the desktop). Safe from
@@ -39,6 +44,7 @@
 
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/HostMessages.h"
+#include "engine/platform/InterstitialCap.h"
 #include "engine/platform/RecordingHost.h"
 #include "engine/reflect/Class.h"
 
@@ -55,6 +61,8 @@ class AdOverlay {
   // A rewarded video with a countdown. Calls `done` once with the outcome code: 1 rewarded (claimed after
   // the countdown), 3 closed early, -1 could not be shown. The host posts the code as onVideoEnd.
   virtual void ShowRewardedVideo(std::function<void(int code)> done) = 0;
+  // The agreement texts: "user" the user agreement, anything else the privacy policy.
+  virtual void ShowPrivacy(const std::string& type) = 0;
 };
 
 struct DesktopHostSettings {
@@ -62,8 +70,9 @@ struct DesktopHostSettings {
 
   static constexpr const char* kFileName = "desktop_host.json";
 
-  std::string platform;  // what "getNativePlatform" answers
-  int age = 12;          // what "getGameAge" answers
+  std::string platform;                     // what "getNativePlatform" answers
+  int age = 12;                             // what "getGameAge" answers
+  InterstitialCapSettings interstitialCap;  // none of its rules unless the file sets them
 
   // From the user data folder's desktop_host.json, else assets/config/desktop_host.json, else the
   // defaults above. Throws ContentError for a file that is there but malformed.
@@ -72,7 +81,9 @@ struct DesktopHostSettings {
 
 class DesktopHost final : public HostBridge {
  public:
-  explicit DesktopHost(DesktopHostSettings settings = {}, HostMessages& messages = HostMessages::Global());
+  // `clock`: seconds of the session, for the interstitial cap; empty: real time since construction.
+  explicit DesktopHost(DesktopHostSettings settings = {}, HostMessages& messages = HostMessages::Global(),
+                       std::function<double()> clock = {});
 
   std::string CallStatic(const std::string& method, const std::vector<std::string>& args) override;
 
@@ -91,9 +102,11 @@ class DesktopHost final : public HostBridge {
   static std::filesystem::path AnalyticsFile();
 
  private:
-  void RecordAnalytics(const std::string& method, const std::vector<std::string>& args);
+  void RecordAnalytics(Json line);
 
   HostMessages& messages_;
+  std::function<double()> clock_;
+  InterstitialCap cap_;
   mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
   std::map<std::string, std::string, std::less<>> answers_;

@@ -260,6 +260,16 @@ bool Input::GetKeyUp(std::string_view name) {
   const KeyState* k = FindKey(name);
   return k && k->phase == PointerPhase::Up;
 }
+bool Input::TakeKeyDown(std::string_view name) {
+  const std::string key = KeyName(name);
+  for (KeyState& k : State().keys) {
+    if (k.name != key || k.phase != PointerPhase::Down) continue;
+    k.phase = PointerPhase::Held;
+    return true;
+  }
+  return false;
+}
+
 bool Input::anyKeyDown() {
   for (const KeyState& k : State().keys) {
     if (k.phase == PointerPhase::Down) return true;

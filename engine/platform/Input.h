@@ -79,6 +79,10 @@ class Input {
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
   static bool anyKeyDown();
+  // Takes this frame's press of a key: true when it went down this frame and nobody took the press yet;
+  // GetKeyDown then reads false for it until its next press. A modal overlay takes the back key this way
+  // so the screens beneath it never see it.
+  static bool TakeKeyDown(std::string_view name);
 
   // Text typed since the previous frame (UTF-8), for the focused input field.
   static const std::string& inputString() { return State().text; }

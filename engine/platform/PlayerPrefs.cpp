@@ -28,6 +28,8 @@ struct Store {
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* remove_all = nullptr;
   sqlite3_stmt* keys = nullptr;
+  // Damage found by an open that nobody has been told of yet.
+  PrefsDamage damage = PrefsDamage::kNone;
 };
 
 // Errors are collected under the lock and logged after it is released: a log subscriber may well use the
@@ -82,10 +84,16 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void CloseStore(Store& store) {
+void CloseStore(Store& store, Errors& errors) {
   for (sqlite3_stmt** statement : {&store.get, &store.put, &store.remove, &store.remove_all, &store.keys}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
+  }
+  // Every commit is durable already; the checkpoint leaves the main file holding them on its own, so the
+  // store does not depend on its write-ahead log between runs.
+  if (std::string error; store.db != nullptr && !CheckpointPrefsDatabase(store.db, &error)) {
+    errors.push_back("PlayerPrefs: the store could not be checkpointed on closing: " + error +
+                     "; its write-ahead log keeps the newest changes");
   }
   sqlite3_close(store.db);
   store.db = nullptr;
@@ -95,7 +103,9 @@ void CloseStore(Store& store) {
 // Opens the database and prepares the statements every operation uses.
 bool OpenLocked(Store& store, const std::filesystem::path& folder, Errors& errors) {
   store.status = Status::kUnavailable;
-  store.db = OpenPrefsDatabase(folder, errors);
+  PrefsDamage damage = PrefsDamage::kNone;
+  store.db = OpenPrefsDatabase(folder, errors, &damage);
+  if (damage != PrefsDamage::kNone) store.damage = damage;
   if (store.db == nullptr) return false;
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&store.get, "SELECT type, value FROM prefs WHERE key = ?1"},
@@ -111,7 +121,7 @@ bool OpenLocked(Store& store, const std::filesystem::path& folder, Errors& error
     if (rc != SQLITE_OK) {
       errors.push_back("PlayerPrefs: cannot use " + Quote((folder / kPrefsFileName).string()) + ": " +
                        SqliteMessage(store.db, rc) + "; preferences read as empty and changes are not kept");
-      CloseStore(store);
+      CloseStore(store, errors);
       store.status = Status::kUnavailable;
       return false;
     }
@@ -127,7 +137,7 @@ bool OpenIn(const std::filesystem::path& folder, bool only_if_closed) {
     const std::lock_guard lock(g_mutex);
     Store& store = S();
     if (only_if_closed && store.status != Status::kClosed) return store.status == Status::kOpen;
-    CloseStore(store);
+    CloseStore(store, errors);
     open = OpenLocked(store, folder, errors);
   }
   for (const std::string& error : errors)
@@ -220,8 +230,24 @@ bool PlayerPrefs::Open(const std::filesystem::path& folder) {
 }
 
 void PlayerPrefs::Close() {
+  Errors errors;
+  {
+    const std::lock_guard lock(g_mutex);
+    CloseStore(S(), errors);
+  }
+  for (const std::string& error : errors)
+    Debug::LogError(error);
+}
+
+PrefsDamage PlayerPrefs::TakeDamageNotice() {
+  bool closed = false;
+  {
+    const std::lock_guard lock(g_mutex);
+    closed = S().status == Status::kClosed;
+  }
+  if (closed) OpenIn(UserData::Folder(), true);
   const std::lock_guard lock(g_mutex);
-  CloseStore(S());
+  return std::exchange(S().damage, PrefsDamage::kNone);
 }
 
 bool PlayerPrefs::SetInt(const std::string& key, int value) {

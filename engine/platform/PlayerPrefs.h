@@ -16,9 +16,11 @@
 // another type replaces value and type, and a Get of another type than the stored one returns the
 // caller's default (GetInt of a float key included); HasKey is true whatever the type.
 //
-// A file that is not a usable store (not a database, failing the integrity check, another schema) is
-// never emptied or deleted: it is renamed "prefs.sqlite.corrupt-<n>" (with its -wal/-shm/-journal files),
-// an error line names both files, and a new empty store begins. If no store can be opened at all (no
+// A file that is not a usable store (not a database, failing the integrity check, another schema, empty,
+// a damaged write-ahead log) is never emptied or deleted: it is renamed "prefs.sqlite.corrupt-<n>" (with
+// its -wal/-shm/-journal files), an error line names both files, and the last good copy — taken after
+// every open — comes back in its place, or a new empty store begins when there is none
+// (PrefsDatabase.h). If no store can be opened at all (no
 // folder, I/O error, locked by another process), every operation logs an error and the store reads as
 // empty and keeps nothing; the file, if any, is left as it is. Safe to call from any thread.
 //
@@ -30,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PrefsDatabase.h"
+
 namespace engine {
 
 enum class PrefType { Int, Float, String };
@@ -39,7 +43,13 @@ class PlayerPrefs {
   // Closes the current store, if any, and opens (creating it if needed) the store in `folder`. False when
   // no store could be opened; the store then reads as empty until the next Open or Close.
   static bool Open(const std::filesystem::path& folder);
+  // Checkpoints and closes the store (on quitting, and when the app goes to the background); the next use
+  // opens it again.
   static void Close();
+
+  // Whether an open since the last call found the store damaged (and what came in its place), so the
+  // player is told once; kNone otherwise. Opens the store if it is closed.
+  static PrefsDamage TakeDamageNotice();
 
   // Each Set commits durably; false (with an error in the log) when the value could not be kept.
   static bool SetInt(const std::string& key, int value);

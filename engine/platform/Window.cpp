@@ -1,6 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TIPTOE_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -9,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace engine {
 
@@ -18,6 +23,9 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool fullscreen = false;
+  // Fullscreen made by moving and sizing the window (no window manager to ask); where it was before.
+  bool own_fullscreen = false;
+  SDL_Rect windowed{};
   bool mouse_down = false;
   bool forced_driver = false;
   std::string error;
@@ -56,6 +64,32 @@ bool Fail(const std::string& what) {
   return false;
 }
 
+// Whether the window's display has a window manager to carry out a fullscreen request. SDL asks the
+// manager and assumes it was done; on an X display with none, nothing happens and SDL's idea of the
+// window's size (and so the picture's layout) goes wrong both ways. Other systems always have one.
+bool HasWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TIPTOE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 void UpdateDrawableSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(W().window, &w, &h);
@@ -86,6 +120,13 @@ int PointerForFinger(SDL_FingerID finger, bool create) {
   return id;
 }
 
+// Called by SDL as the event is raised, not when it is polled: on a phone the process may be stopped or
+// killed soon after it goes to the background, so the store is checkpointed and closed at once.
+int WatchAppEvents(void*, SDL_Event* e) {
+  if (e->type == SDL_APP_WILLENTERBACKGROUND || e->type == SDL_APP_TERMINATING) PlayerPrefs::Close();
+  return 1;
+}
+
 void HandleEvent(const SDL_Event& e) {
   WindowState& w = W();
   switch (e.type) {
@@ -97,6 +138,8 @@ void HandleEvent(const SDL_Event& e) {
         UpdateDrawableSize();
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         Application::Quit();
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        PlayerPrefs::Close();  // the desktop's background
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -173,6 +216,8 @@ bool Window::Open(const WindowOptions& options) {
     if (current && options.video_driver != current) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL video could not start");
+  SDL_DelEventWatch(WatchAppEvents, nullptr);
+  SDL_AddEventWatch(WatchAppEvents, nullptr);
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -209,6 +254,7 @@ void Window::Close() {
   SDL_DestroyWindow(w.window);
   w.context = nullptr;
   w.window = nullptr;
+  w.own_fullscreen = w.fullscreen = false;
   w.fingers.clear();
   w.mouse_down = false;
   S().drawable_width = S().drawable_height = 0;
@@ -234,10 +280,40 @@ bool Window::fullscreen() {
 void Window::SetFullscreen(bool fullscreen) {
   WindowState& w = W();
   if (!w.window) return;
+  if (w.own_fullscreen || (fullscreen && !w.fullscreen && !HasWindowManager(w.window))) {
+    // With no manager the window is simply moved and sized over the whole display, and back; the new size
+    // arrives as a resize event, like any other.
+    if (fullscreen == w.own_fullscreen) return;
+    if (fullscreen) {
+      SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+      SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &display) != 0) return;
+      SDL_SetWindowPosition(w.window, display.x, display.y);
+      SDL_SetWindowSize(w.window, display.w, display.h);
+    } else {
+      SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+      SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    }
+    w.own_fullscreen = w.fullscreen = fullscreen;
+    return;
+  }
   if (SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     w.fullscreen = fullscreen;
     UpdateDrawableSize();
   }
+}
+
+bool Window::SetIcon(int width, int height, const uint8_t* rgba) {
+  WindowState& w = W();
+  if (!w.window || !rgba || width <= 0 || height <= 0) return false;
+  // SDL only reads the pixels while it makes the icon; it does not keep them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_SetWindowIcon(w.window, surface);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 void Window::PumpEvents() {

@@ -17,6 +17,7 @@
 // The window does not draw; the renderer does (engine/render/Graphics.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -49,6 +50,8 @@ class Window {
 
   static void SetFullscreen(bool fullscreen);
   static bool fullscreen();
+  // The window's icon from RGBA pixels, rows top to bottom; false without a window or when SDL refuses.
+  static bool SetIcon(int width, int height, const uint8_t* rgba);
 
   // The SDL_Window*, for modules that need SDL directly (haptics need none). Null when closed.
   static void* handle();

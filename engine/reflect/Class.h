@@ -69,6 +69,20 @@ class ClassBuilder {
     return *this;
   }
 
+  // A stored member whose value must pass `check(value, ctx)` — which refuses through ctx.Fail — before
+  // it is stored: content and requests cannot set what the class cannot work with.
+  template <class M, class B, class Check>
+  ClassBuilder& field(std::string name, M B::*member, Check check) {
+    field(std::move(name), member);
+    type_.fields.back().set = [member, check](void* self, const Json& j, ReadContext& ctx) {
+      M value = Self(self)->*member;
+      Codec<M>::Read(value, j, ctx);
+      check(std::as_const(value), ctx);
+      Self(self)->*member = std::move(value);
+    };
+    return *this;
+  }
+
   // A computed value with a getter and a setter (member functions, or callables taking the object).
   // Copied on clone through getter and setter unless `copy` is false.
   template <class G, class S>

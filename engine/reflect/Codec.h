@@ -21,6 +21,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/Type.h"
 
 namespace engine {
@@ -373,7 +374,11 @@ requires(std::is_same_v<K, std::string> || std::is_integral_v<K>) struct Codec<s
       if constexpr (std::is_same_v<K, std::string>) {
         k = key;
       } else {
-        const Json parsed = Json::parse(key, nullptr, false);
+        Json parsed;
+        try {
+          parsed = ParseJson(key, ctx);
+        } catch (const ReadError&) {
+        }
         if (!parsed.is_number()) ctx.Fail("expected an integer key, got \"" + key + "\"");
         Codec<K>::Read(k, parsed, ctx);
       }

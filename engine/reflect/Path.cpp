@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/base/Object.h"
+#include "engine/reflect/Codec.h"
 
 namespace engine {
 
@@ -149,7 +150,9 @@ PathPlace Path::Element(const PathPlace& place, const std::string& segment) {
       if (!value.contains(segment)) throw PathError(where + " has no key \"" + segment + "\"");
       next.computed_ = value[segment];
     } else {
-      throw PathError(where + " is " + KindName(place.type_->kind) + " and has no members");
+      // A part of a computed value has no type of its own, only its JSON kind.
+      const std::string kind = place.type_ ? KindName(place.type_->kind) : detail::JsonKindName(value);
+      throw PathError(where + " is " + kind + " and has no members");
     }
     return next;
   }

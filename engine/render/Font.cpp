@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -29,11 +32,47 @@ bool EnsureTtf() {
   return ok;
 }
 
-// fontconfig's ranking of sans-serif faces for Chinese; the first with Latin letters, then the first
-// with CJK characters.
+// The faces the content ships (fonts/README.md says where they come from and under which licences).
+constexpr const char* kShippedFaces[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallback.ttf"};
+
+// The bytes of a face file, read through the content seam and shared by every font and size that uses
+// it; null (with the reason in `why`) when the file cannot be read or is not a font SDL_ttf opens.
+std::shared_ptr<const std::vector<uint8_t>> ReadFace(const std::string& file, std::string* why) {
+  static auto* cache = new std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>>();
+  if (auto it = cache->find(file); it != cache->end()) {
+    if (auto bytes = it->second.lock()) return bytes;
+  }
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  try {
+    bytes = std::make_shared<const std::vector<uint8_t>>(Assets::ReadBytes(file, file));
+  } catch (const ContentError& e) {
+    if (why) *why = e.what();
+    return nullptr;
+  }
+  TTF_Font* probe =
+      EnsureTtf() ? TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, 16)
+                  : nullptr;
+  if (!probe) {
+    if (why) *why = TTF_GetError();
+    return nullptr;
+  }
+  TTF_CloseFont(probe);
+  (*cache)[file] = bytes;
+  return bytes;
+}
+
+// The shipped faces; where the content has none (a test's content folder), the system's: fontconfig's
+// ranking of sans-serif faces for Chinese on the desktop (its first with Latin letters, then its first
+// with CJK characters), the usual places of a CJK face elsewhere.
 std::vector<std::string> FindDefaultFaces() {
   std::vector<std::string> out;
+  for (const char* shipped : kShippedFaces) {
+    const std::filesystem::path file = Assets::Root() / shipped;
+    if (Assets::Exists(file)) out.push_back(file.string());
+  }
+  if (!out.empty()) return out;
   std::string latin, cjk;
+#ifndef __ANDROID__
   if (FcInit()) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -54,12 +93,12 @@ std::vector<std::string> FindDefaultFaces() {
     if (set) FcFontSetDestroy(set);
     FcPatternDestroy(pattern);
   }
-  // Where fontconfig is absent (a phone), the usual places of a CJK face.
+#endif
   if (cjk.empty()) {
     for (const char* known :
          {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "/system/fonts/NotoSansSC-Regular.otf",
           "/system/fonts/DroidSansFallback.ttf"}) {
-      if (std::filesystem::is_regular_file(known)) {
+      if (Assets::Exists(known)) {
         cjk = known;
         break;
       }
@@ -77,12 +116,10 @@ std::unique_ptr<Object> LoadFont(const std::filesystem::path& full, const std::s
   for (const std::string& f : Font::DefaultFaces())
     chain.push_back(f);
   // The file's own face must open; otherwise the font is the default chain alone.
-  TTF_Font* probe = EnsureTtf() ? TTF_OpenFont(full.string().c_str(), 16) : nullptr;
-  if (!probe) {
-    Debug::LogError(path + ": not a readable font (" + TTF_GetError() + "); using the default font");
+  std::string why;
+  if (!ReadFace(full.string(), &why)) {
+    Debug::LogError(path + ": not a readable font (" + why + "); using the default font");
     chain.erase(chain.begin());
-  } else {
-    TTF_CloseFont(probe);
   }
   font->SetFaces(std::move(chain));
   return font;
@@ -195,7 +232,7 @@ Font& Font::Default() {
     f->set_name("Default");
     if (!f->SetFaces(DefaultFaces())) {
       Debug::LogError(
-          "text: no usable font found (install fonts-droid-fallback or fonts-noto-cjk); texts stay empty");
+          "text: no usable font found (the content has no fonts/ and the system none); texts stay empty");
     }
     return f;
   }();
@@ -205,10 +242,11 @@ Font& Font::Default() {
 bool Font::SetFaces(std::vector<std::string> files) {
   if (!EnsureTtf()) return false;
   std::vector<std::string> usable;
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>> bytes;
   for (std::string& f : files) {
-    if (TTF_Font* probe = TTF_OpenFont(f.c_str(), 16)) {
-      TTF_CloseFont(probe);
+    if (auto face = ReadFace(f, nullptr)) {
       usable.push_back(std::move(f));
+      bytes.push_back(std::move(face));
     }
   }
   if (usable.empty()) return false;
@@ -220,13 +258,16 @@ bool Font::SetFaces(std::vector<std::string> files) {
   metrics_.clear();
   pages_.clear();
   files_ = std::move(usable);
+  bytes_ = std::move(bytes);
   return true;
 }
 
 void* Font::Open(size_t face, int pixel_size) {
   const auto key = std::make_pair(face, pixel_size);
   if (auto it = opened_.find(key); it != opened_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(files_[face].c_str(), pixel_size);
+  const std::vector<uint8_t>& bytes = *bytes_[face];
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixel_size);
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   opened_[key] = font;
   return font;

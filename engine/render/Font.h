@@ -1,16 +1,18 @@
 // Font: a typeface for the UI's texts, with a glyph cache — each character rendered once per pixel
 // size by SDL2_ttf into an atlas page that the renderer uploads as a texture.
 //
-//   Font& font = Font::Default();              // a Latin face plus a CJK face, found through fontconfig
+//   Font& font = Font::Default();              // the content's Latin face and CJK face
 //   const Glyph* g = font.GetGlyph(U'中', 32);  // its bitmap lives in font.page(g->page)
 //   Font* title = Assets::Load<Font>("fonts/title.ttf");
 //
 // A font is a chain of faces: a character comes from the first face that has it, so Chinese and Latin
-// text mix in one string. The default chain is fontconfig's choice for sans-serif Chinese: its first face
-// with Latin letters and its first with CJK characters (fonts-droid-fallback or fonts-noto-cjk provide
-// one). A font loaded from a file gets the default chain behind its own face. A file that cannot be read
-// logs an error naming it and loads as the default font; with no usable face at all, glyphs are empty
-// (one error line) and nothing crashes.
+// text mix in one string. The default chain is the faces the content ships (fonts/: a Latin face and a
+// CJK face); content without them (a test's folder) falls back to the system's: on the desktop
+// fontconfig's choice for sans-serif Chinese, its first face with Latin letters and its first with CJK
+// characters. Face files are read through the content seam (Assets::ReadBytes) and kept in memory, where
+// SDL_ttf reads them. A font loaded from a file gets the default chain behind its own face. A file that
+// cannot be read logs an error naming it and loads as the default font; with no usable face at all, glyphs
+// are empty (one error line) and nothing crashes.
 //
 // Glyphs are cached for the life of the font; the cache only grows. Not thread-safe (main thread only).
 #pragma once
@@ -93,6 +95,8 @@ class Font : public Asset {
   Glyph Render(uint32_t codepoint, int pixel_size);
 
   std::vector<std::string> files_;
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>>
+      bytes_;                                       // each face's file, which SDL_ttf reads from
   std::map<std::pair<size_t, int>, void*> opened_;  // (face, size) → TTF_Font*
   std::map<std::pair<uint32_t, int>, Glyph> glyphs_;
   std::map<int, SizeMetrics> metrics_;

@@ -92,6 +92,7 @@ namespace engine::gl {
   X(PFNGLREADBUFFERPROC, ReadBuffer)                                         \
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                   \
   X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                 \
+  X(PFNGLFLUSHPROC, Flush)                                                   \
   X(PFNGLFINISHPROC, Finish)
 
 #define TIPTOE_GL_DECLARE(type, name) extern type name;

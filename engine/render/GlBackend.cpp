@@ -39,6 +39,7 @@ class GlBackend final : public RenderBackend {
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override;
   void Forget(const void* key) override;
   void Finish() override { gl::Finish(); }
+  int64_t textureUploads() const override { return texture_uploads_; }
 
  private:
   struct MeshProgram {
@@ -93,6 +94,7 @@ class GlBackend final : public RenderBackend {
   int width_ = 0, height_ = 0, left_ = 0;  // the last frame's picture, for ReadPixels
   bool drew_ = false;
   bool reported_error_ = false;
+  int64_t texture_uploads_ = 0;
 };
 
 GlBackend* g_current = nullptr;
@@ -325,14 +327,15 @@ const GpuMesh* GlBackend::Upload(const Mesh& mesh) {
 GLuint GlBackend::Texture(const TextureView& view) {
   GpuTexture& t = textures_[view.key];
   if (t.id && t.revision == view.revision) return t.id;
+  const uint8_t* pixels = view.data();
+  ++texture_uploads_;
   const bool fresh = !t.id;
   if (fresh) gl::GenTextures(1, &t.id);
   gl::BindTexture(GL_TEXTURE_2D, t.id);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLint internal = view.alpha_only ? GL_R8 : GL_RGBA8;
   const GLenum format = view.alpha_only ? GL_RED : GL_RGBA;
-  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE,
-                 view.pixels);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE, pixels);
   if (fresh) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -389,6 +392,9 @@ void GlBackend::Draw(const Frame& frame) {
   for (const SpriteBatch& batch : frame.screen_batches)
     DrawSprites(frame, batch, screen);
   gl::Disable(GL_SCISSOR_TEST);
+  // A window's swap hands the frame to the driver; an off-screen surface's does not, and Mesa would queue
+  // every frame's commands unrendered, growing without end. A flush sends them on in both cases.
+  gl::Flush();
 
   if (multisampled) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, picture_fbo_);

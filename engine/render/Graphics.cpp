@@ -122,6 +122,10 @@ int64_t Graphics::framesRendered() {
   return S().frames;
 }
 
+int64_t Graphics::textureUploads() {
+  return S().backend->textureUploads();
+}
+
 void Graphics::WaitForGpu() {
   S().backend->Finish();
 }

@@ -52,6 +52,8 @@ class Graphics {
   static const Frame& RenderFrame();
   static const Frame& lastFrame();
   static int64_t framesRendered();
+  // Pictures sent to the GPU so far by the current backend (none headless).
+  static int64_t textureUploads();
   // Waits until the GPU has finished the frames drawn so far (benchmarks; never needed to draw).
   static void WaitForGpu();
 

@@ -23,6 +23,8 @@ class RenderBackend {
   virtual void Forget(const void* key) { (void)key; }
   // Blocks until everything drawn so far is finished (measurements only).
   virtual void Finish() {}
+  // How many times a picture's pixels went to the GPU: once each, and again after each change.
+  virtual int64_t textureUploads() const { return 0; }
 };
 
 class NullBackend final : public RenderBackend {

@@ -11,6 +11,7 @@
 //   World::Destroy(&door);                                // at the end of the frame
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ class GameObject final : public Object {
   }
   // Live components in order (the Transform first).
   std::vector<Component*> components() const;
+  // Changes whenever a component is added or removed: what was found among the components stays true
+  // while this stays the same.
+  std::uint32_t componentsVersion() const { return components_version_; }
 
   // --- state ---
   const std::string& tag() const { return tag_; }
@@ -144,6 +148,7 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t components_version_ = 0;
   Transform* transform_ = nullptr;
 };
 

@@ -230,6 +230,7 @@ void World::DestroyNow(Component& component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  ++owner.components_version_;
   owned->MarkDead();
   Graveyard(std::move(owned));
 }

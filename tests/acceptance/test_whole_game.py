@@ -24,31 +24,22 @@ class WholeGameTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="tiptoe-whole-game-")
         self.game = Game(tiptoe_client.BINARY, self.folder.name)
+        self.player = tiptoe_client.Player(self.game, TIMEOUT_SECONDS)
 
     def tearDown(self):
         self.game.close()
         self.folder.cleanup()
 
-    # --- what a player sees ---
+    # --- what a player sees and does ---
 
     def visible(self, name):
-        # Panels stay active when closed: their canvas group hides them.
-        for found in self.game.ok("find", name=name, active_only=True):
-            if "CanvasGroup" not in found["components"] or self.game.ok(
-                    "get", object=found["id"], component="CanvasGroup", field="alpha") > 0:
-                return found
-        return None
+        return self.player.visible(name)
 
     def wait_for(self, name, seconds=TIMEOUT_SECONDS):
-        for _ in range(int(seconds * 10)):
-            found = self.visible(name)
-            if found:
-                return found
-            self.game.ok("step", seconds=0.1)
-        self.fail("%s did not appear within %s s" % (name, seconds))
+        return self.player.wait_for(name, seconds)
 
     def tap(self, path):
-        return self.game.ok("tap", object=path)
+        return self.player.tap(path)
 
     def open_first_level(self):
         loading = self.wait_for("LoadingPanel")
@@ -66,45 +57,17 @@ class WholeGameTest(unittest.TestCase):
         self.read_tutorial()
 
     def read_tutorial(self):
-        for _ in range(10):
-            lead = self.visible("LeadPanel")
-            if not lead:
-                break
-            self.tap(lead["path"] + "/Dialog/Button")
+        self.player.read_tutorial()
         self.assertIsNone(self.visible("LeadPanel"))
 
     def handles(self):
         return self.game.ok("find", component="Drag", active_only=True)
 
     def floor_to_screen(self, x, z):
-        camera = self.game.ok("find", tag="MainCamera", active_only=True)[0]
-        point = self.game.ok("call", object=camera["id"], component="Camera", method="WorldToScreenPoint",
-                             args=[[x, 0, z]])
-        return point[0], point[1]
+        return self.player.floor_to_screen(x, z)
 
     def replay(self, steps):
-        """Plays a level's recorded steps (see the solution files beside the levels) until play ends."""
-        for step in steps:
-            if self.game.ok("get", component="GameMgr", field="IsGameOver"):
-                return
-            if "wait" in step:
-                self.game.ok("step", seconds=step["wait"])
-                continue
-            handle = self.game.ok("find", name="Handle" + step["handle"], active_only=True)[0]
-            at = self.game.ok("get", object=handle["id"], component="Transform", field="position")
-            x, y = self.game.ok("screen_position", object=handle["id"])
-            self.game.ok("pointer", action="down", x=x, y=y)
-            self.game.ok("step")
-            frames = step["frames"]
-            for to_x, to_z in step["path"]:
-                for i in range(1, frames + 1):
-                    t = i / frames
-                    x, y = self.floor_to_screen(at[0] + (to_x - at[0]) * t, at[2] + (to_z - at[2]) * t)
-                    self.game.ok("pointer", action="move", x=x, y=y)
-                    self.game.ok("step")
-                at = [to_x, 0, to_z]
-            self.game.ok("pointer", action="up", x=x, y=y)
-            self.game.ok("step")
+        self.player.replay(steps)
 
     # --- the games ---
 

@@ -137,18 +137,92 @@ class TcpGame:
         return response["result"]
 
 
-def start_tcp(binary, data_dir, attempts=5):
+class Player:
+    """What a player sees and does, over a `Game` or `TcpGame`: panels on the screen, taps, the tutorial,
+    and a level's recorded strokes (the solution files beside the levels) replayed as pointer drags."""
+
+    def __init__(self, game, timeout=120):
+        self.game = game
+        self.timeout = timeout
+
+    def visible(self, name):
+        # Panels stay active when closed: their canvas group hides them.
+        for found in self.game.ok("find", name=name, active_only=True):
+            if "CanvasGroup" not in found["components"] or self.game.ok(
+                    "get", object=found["id"], component="CanvasGroup", field="alpha") > 0:
+                return found
+        return None
+
+    def wait_for(self, name, seconds=None):
+        for _ in range(int((seconds or self.timeout) * 10)):
+            found = self.visible(name)
+            if found:
+                return found
+            self.game.ok("step", seconds=0.1)
+        raise DriverError("%s did not appear within %s s" % (name, seconds or self.timeout))
+
+    def tap(self, path):
+        return self.game.ok("tap", object=path)
+
+    def read_tutorial(self, pause=0):
+        """Taps through the tutorial steps showing, `pause` seconds on each."""
+        for _ in range(10):
+            lead = self.visible("LeadPanel")
+            if not lead:
+                return
+            if pause:
+                self.game.ok("step", seconds=pause)
+            self.tap(lead["path"] + "/Dialog/Button")
+        raise DriverError("the tutorial never ended")
+
+    def floor_to_screen(self, x, z):
+        camera = self.game.ok("find", tag="MainCamera", active_only=True)[0]
+        point = self.game.ok("call", object=camera["id"], component="Camera", method="WorldToScreenPoint",
+                             args=[[x, 0, z]])
+        return point[0], point[1]
+
+    def replay(self, steps, pause=0):
+        """Plays recorded steps until they run out or play ends, `pause` seconds before each stroke."""
+        for step in steps:
+            if self.game.ok("get", component="GameMgr", field="IsGameOver"):
+                return
+            if "wait" in step:
+                self.game.ok("step", seconds=step["wait"])
+                continue
+            if pause:
+                self.game.ok("step", seconds=pause)
+            handle = self.game.ok("find", name="Handle" + step["handle"], active_only=True)[0]
+            at = self.game.ok("get", object=handle["id"], component="Transform", field="position")
+            x, y = self.game.ok("screen_position", object=handle["id"])
+            self.game.ok("pointer", action="down", x=x, y=y)
+            self.game.ok("step")
+            frames = step["frames"]
+            for to_x, to_z in step["path"]:
+                for i in range(1, frames + 1):
+                    t = i / frames
+                    x, y = self.floor_to_screen(at[0] + (to_x - at[0]) * t, at[2] + (to_z - at[2]) * t)
+                    self.game.ok("pointer", action="move", x=x, y=y)
+                    self.game.ok("step")
+                at = [to_x, 0, to_z]
+            self.game.ok("pointer", action="up", x=x, y=y)
+            self.game.ok("step")
+
+
+def start_tcp(binary, data_dir, *extra_args, env=None, attempts=5):
     """Starts `--automation-port` on a free port; returns (process, port) once it accepts connections.
-    The process's standard error goes to an anonymous file that closes with the process object."""
+    The process's standard error goes to an anonymous file that closes with the process object. `env`
+    adds to (or replaces) the environment: SDL's dummy video and audio drivers unless it says otherwise."""
     for _ in range(attempts):
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             port = s.getsockname()[1]
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        environment.update(env or {})
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([binary, "--automation-port", str(port), "--data-dir", str(data_dir)],
+            process = subprocess.Popen([binary, "--automation-port", str(port), "--data-dir", str(data_dir),
+                                        *extra_args],
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
-                                       env=env)
+                                       env=environment)
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline and process.poll() is None:
             try:

@@ -161,11 +161,16 @@ TEST_F(AssetsTest, MalformedContentFailsWithFileAndPointer) {
       {R"({"layer": "Sky"})", "x.json: /layer: \"Sky\" is not a layer of the project"},
       {R"({"children": {}})", "x.json: /children: expected an array of objects"},
       {R"({"nmae": "X"})", "x.json: /nmae: unknown key \"nmae\""},
-      {R"({"children": [{"prefab": "prefabs/none.json"}]})", "prefabs/none.json: no such file"},
+      {R"({"children": [{"prefab": "prefabs/none.json"}]})",
+       "x.json: /children/0/prefab: prefabs/none.json: no such file"},
+      {R"({"components": [{"type": 5}]})", "x.json: /components/0: expected {\"type\": \"ComponentName\""},
+      {R"({"components": [{"type": ["RectTransform"]}]})", "x.json: /components/0: expected {\"type\""},
+      {R"({"children": [{"prefab": "prefabs/huge_number.json"}]})",
+       "x.json: /children/0/prefab: prefabs/huge_number.json: not JSON: number overflow parsing '1e400'"},
       {R"({"children": [{"prefab": "../outside.json"}]})",
        "\"../outside.json\" is not a path inside the content folder"},
       {R"({"children": [{"prefab": "prefabs/loop_a.json"}]})", "circular reference"},
-      {R"({"children": [{"prefab": "prefabs/broken.json"}]})", "prefabs/broken.json: not valid JSON"},
+      {R"({"children": [{"prefab": "prefabs/broken.json"}]})", "prefabs/broken.json: not JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -175,6 +180,16 @@ TEST_F(AssetsTest, MalformedContentFailsWithFileAndPointer) {
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// A file that names a missing or broken one fails with both: the referring file and its pointer first.
+TEST_F(AssetsTest, AFailedReferencedFileIsNamedWithTheFileThatRefersToIt) {
+  try {
+    Assets::Load<AssetData>("data/missing_prefab.json");
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_STREQ(e.what(), "data/missing_prefab.json: /prefab: prefabs/none.json: no such file");
   }
 }
 

@@ -178,6 +178,30 @@ TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObject) {
   EXPECT_NEAR(rb.position().y, 0.75f, 0.02f);
 }
 
+// Who listens is found once per pair and kept while the objects' components stay the same: a listener added
+// during a contact hears its next step, one removed hears no more.
+TEST_F(ContactTest, ListenersAddedOrRemovedDuringAContactAreHeardFromTheNextStep) {
+  Floor(0);
+  Rigidbody& ball = Ball({0, 1, 0});
+  ContactRecorder& first = Listen(ball.gameObject(), "first");
+  for (int i = 0; i < 100 && first.Count("CollisionEnter") == 0; ++i)
+    Steps(1);
+  Steps(2);
+  ASSERT_EQ(first.Count("CollisionEnter"), 1);
+  const int stays = first.Count("CollisionStay");
+  ASSERT_GT(stays, 0);
+
+  ContactRecorder& late = Listen(ball.gameObject(), "late");
+  Steps(3);
+  EXPECT_EQ(late.Count("CollisionEnter"), 0);  // the pair had entered before it came
+  EXPECT_EQ(late.Count("CollisionStay"), 3);
+  EXPECT_EQ(first.Count("CollisionStay"), stays + 3);
+
+  engine::World::DestroyImmediate(&first);
+  Steps(3);
+  EXPECT_EQ(late.Count("CollisionStay"), 6);
+}
+
 TEST_F(ContactTest, DestroyingOneSideSendsTheOtherAnExit) {
   GameObject& floor = Floor(0);
   ContactRecorder& floor_ears = Listen(floor, "floor");

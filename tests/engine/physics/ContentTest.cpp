@@ -67,12 +67,22 @@ TEST_F(PhysicsTest, PrefabsSetPhysicsFieldsByName) {
 }
 
 TEST_F(PhysicsTest, BadContentFailsTheLoadWithThePlaceOfTheValue) {
-  const char* bad = R"({"name": "X", "components": [{"type": "Rigidbody", "mass": "heavy"}]})";
-  try {
-    engine::Prefab::FromJson(engine::Json::parse(bad), "bad.json");
-    FAIL() << "loaded";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("/components/0/mass"), std::string::npos) << e.what();
+  // A body without a positive mass would be given one of 1e-7 kg and fly off at the first push.
+  const std::pair<const char*, const char*> cases[] = {
+      {R"("heavy")", "bad.json: /components/0/mass: expected a number, got a string"},
+      {"0", "bad.json: /components/0/mass: a mass must be more than 0 kg, got 0.0"},
+      {"-2", "bad.json: /components/0/mass: a mass must be more than 0 kg, got -2.0"},
+      {"1e39", "bad.json: /components/0/mass: number out of range"},
+  };
+  for (const auto& [mass, message] : cases) {
+    const std::string bad =
+        std::string(R"({"name": "X", "components": [{"type": "Rigidbody", "mass": )") + mass + "}]}";
+    try {
+      engine::Prefab::FromJson(engine::Json::parse(bad), "bad.json");
+      ADD_FAILURE() << "loaded " << mass;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
   }
 }
 

@@ -67,7 +67,7 @@ TEST_F(DesktopHostTest, AnswersLikeADeviceWithNoStoreUntilToldOtherwise) {
   EXPECT_EQ(host.CallStatic("getGameAge", {}), "0");
   EXPECT_EQ(host.CallStatic("showVideo", {}), "ok");
 
-  DesktopHost configured(DesktopHostSettings{"vivo", 16});
+  DesktopHost configured(DesktopHostSettings{.platform = "vivo", .age = 16, .interstitialCap = {}});
   EXPECT_EQ(configured.CallStatic("getNativePlatform", {}), "vivo");
   EXPECT_EQ(configured.CallStatic("getGameAge", {}), "16");
 }
@@ -130,6 +130,7 @@ struct FakeOverlay : AdOverlay {
     shown.push_back("video");
     pending = std::move(done);
   }
+  void ShowPrivacy(const std::string& type) override { shown.push_back("privacy " + type); }
   std::vector<std::string> shown;
   std::function<void(int)> pending;
 };
@@ -150,8 +151,9 @@ TEST_F(DesktopHostTest, AnswersVideosWithTheReplyOrThroughTheOverlay) {
   for (const char* method : {"showBanner", "hideBanner", "showInter", "showOtherInter", "showFullScreen",
                              "showVivoIcon", "showVideo"})
     host.CallStatic(method, {});
+  host.CallStatic("showPrivacy", {"user"});
   EXPECT_EQ(overlay->shown, (std::vector<std::string>{"banner", "hide banner", "interstitial", "interstitial",
-                                                      "interstitial", "video"}));
+                                                      "interstitial", "video", "privacy user"}));
   EXPECT_TRUE(DrainAll(HostMessages::Global()).empty());  // the video is still playing
   ASSERT_TRUE(overlay->pending);
   overlay->pending(3);
@@ -162,11 +164,48 @@ TEST_F(DesktopHostTest, AnswersVideosWithTheReplyOrThroughTheOverlay) {
   EXPECT_TRUE(DrainAll(HostMessages::Global()).empty());
 }
 
+// The cap of the settings decides on the host's clock which interstitials reach the overlay; a video's
+// quiet time runs from its request and again from its answer.
+TEST_F(DesktopHostTest, CapsInterstitialsOnItsClockAndRecordsEachDecision) {
+  double now = 0;
+  DesktopHostSettings settings;
+  settings.interstitialCap = {.startDelay = 30, .minInterval = 45, .afterRewardedVideo = 10};
+  DesktopHost host(settings, HostMessages::Global(), [&now] { return now; });
+  auto overlay = std::make_shared<FakeOverlay>();
+  host.SetOverlay(overlay);
+  const std::pair<double, const char*> requests[] = {
+      {1, "showOtherInter"}, {31, "showOtherInter"}, {40, "showInter"},  {80, "showVideo"},
+      {92, nullptr},         {95, "showInter"},      {101, "showInter"}, {103, "showFullScreen"}};
+  for (const auto& [time, method] : requests) {
+    now = time;
+    if (method) {
+      host.CallStatic(method, {});
+    } else {
+      overlay->pending(1);  // the video ends at 92: quiet until 102
+    }
+  }
+  EXPECT_EQ(overlay->shown, (std::vector<std::string>{"interstitial", "video", "interstitial"}));
+
+  std::vector<std::pair<std::string, bool>> decisions;
+  for (const Json& line : AnalyticsLines()) {
+    if (line.contains("shown")) decisions.emplace_back(line["method"], line["shown"]);
+  }
+  EXPECT_EQ(decisions, (std::vector<std::pair<std::string, bool>>{{"showOtherInter", false},
+                                                                  {"showOtherInter", true},
+                                                                  {"showInter", false},
+                                                                  {"showInter", false},
+                                                                  {"showInter", false},
+                                                                  {"showFullScreen", true}}));
+}
+
 TEST_F(DesktopHostTest, SettingsComeFromTheDataFolderElseTheShippedFile) {
-  // Shipped defaults: a device with no store.
+  // Shipped defaults: a device with no store, and a phone SDK's interstitial cap.
   DesktopHostSettings shipped = DesktopHostSettings::Load();
   EXPECT_EQ(shipped.platform, "");
   EXPECT_EQ(shipped.age, 12);
+  EXPECT_EQ(shipped.interstitialCap.startDelay, 30);
+  EXPECT_EQ(shipped.interstitialCap.minInterval, 45);
+  EXPECT_EQ(shipped.interstitialCap.afterRewardedVideo, 10);
 
   WriteBytes(folder_.path() / "desktop_host.json", R"({"platform": "oppo", "age": 16})");
   DesktopHostSettings local = DesktopHostSettings::Load();
@@ -176,7 +215,8 @@ TEST_F(DesktopHostTest, SettingsComeFromTheDataFolderElseTheShippedFile) {
   const std::pair<std::string, std::string> malformed[] = {
       {R"({"platform": "oppo", "age": "16"})", "/age: expected an integer"},
       {R"({"platfrom": "oppo"})", "/platfrom: DesktopHostSettings has no field"},
-      {R"({"platform": )", "not valid JSON"},
+      {R"({"platform": )", "not JSON"},
+      {R"({"interstitialCap": {"minInterval": -45}})", "/interstitialCap/minInterval: expected seconds"},
   };
   for (const auto& [text, expected] : malformed) {
     WriteBytes(folder_.path() / "desktop_host.json", text);

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlatformTestSupport.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "tests/engine/render/GlDriverPin.h"
 
@@ -126,6 +130,33 @@ TEST_F(InputWindowTest, KeysTextAndClosingTheWindow) {
   Push(q);
   Frame();
   EXPECT_TRUE(Application::quitRequested());
+}
+
+// Going to the background (a phone's home button, the app being ended, a minimised desktop window)
+// checkpoints and closes the progress store at once: the main file alone then holds every commit.
+TEST_F(InputWindowTest, GoingToTheBackgroundCheckpointsAndClosesTheProgressStore) {
+  platform_test::TempFolder folder;
+  const std::filesystem::path log = folder.path() / "prefs.sqlite-wal";
+  const auto minimised = [] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    return e;
+  };
+  const SDL_Event events[] = {SDL_Event{SDL_APP_WILLENTERBACKGROUND}, SDL_Event{SDL_APP_TERMINATING},
+                              minimised()};
+  int key = 0;
+  for (const SDL_Event& e : events) {
+    SCOPED_TRACE(e.type);
+    ASSERT_TRUE(PlayerPrefs::Open(folder.path()));
+    ASSERT_TRUE(PlayerPrefs::SetInt("Level0" + std::to_string(++key), 1));
+    ASSERT_GT(std::filesystem::file_size(log), 0u) << "the commit waits in the log";
+    Push(e);
+    Frame();
+    std::error_code missing;
+    EXPECT_EQ(std::filesystem::exists(log, missing) ? std::filesystem::file_size(log) : 0u, 0u);
+  }
+  PlayerPrefs::Close();
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ TEST_F(PlayerPrefsTest, AStoreThatIsNotUsableIsSetAsideWithItsBytesAndANewOneBeg
          ASSERT_GT(bytes.size(), 4u * 4096);
          bytes.replace(2 * 4096, 4096, std::string(4096, 'Z'));
          WriteBytes(path, bytes);
+         std::filesystem::remove(path.string() + ".last-good");  // this case is about having no copy
        }},
   };
   for (const Case& c : cases) {
@@ -195,6 +196,7 @@ TEST_F(PlayerPrefsTest, AStoreThatIsNotUsableIsSetAsideWithItsBytesAndANewOneBeg
     EXPECT_EQ(ReadBytes(folder.path() / "prefs.sqlite.corrupt-1"), "older copy");
     ASSERT_EQ(recorder.Errors().size(), 1u);
     EXPECT_NE(recorder.Errors()[0].find(aside.string()), std::string::npos) << recorder.Errors()[0];
+    EXPECT_EQ(PlayerPrefs::TakeDamageNotice(), PrefsDamage::kLost);
 
     EXPECT_TRUE(PlayerPrefs::Keys().empty());
     ASSERT_TRUE(PlayerPrefs::SetInt("Level02", 1));
@@ -204,6 +206,77 @@ TEST_F(PlayerPrefsTest, AStoreThatIsNotUsableIsSetAsideWithItsBytesAndANewOneBeg
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "prefs.sqlite.corrupt-3"));
     EXPECT_EQ(recorder.Errors().size(), 1u);
     PlayerPrefs::Close();
+  }
+}
+
+// Each kind of damage a store meets in the field — a file cut short, overwritten, emptied, or a damaged
+// write-ahead log — is set aside and the best sound state comes back, and the player is to be told once.
+TEST_F(PlayerPrefsTest, ADamagedStoreIsSetAsideAndItsLastGoodStateComesBack) {
+  using Keys = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+    Keys kept;
+  };
+  // Level04 and Level05 are committed after the last open, one transaction each, and left in the log as
+  // a killed run leaves them; the last frame of the log (Level05's) is then damaged.
+  const auto damage_log = [](const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (const char* key : {"Level04", "Level05"}) {
+      const std::string sql = std::string("INSERT INTO prefs VALUES ('") + key + "', 'int', 1)";
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    std::string log = ReadBytes(path.string() + "-wal");
+    const size_t frame = 24 + 4096;
+    ASSERT_GE(log.size(), 32 + 2 * frame);
+    const size_t last = 32 + ((log.size() - 32) / frame - 1) * frame;
+    log.replace(last + 24 + 100, 8, "DAMAGED!");
+    WriteBytes(path.string() + "-wal", log);
+  };
+  const std::vector<Case> cases = {
+      {"cut to half its length",
+       [](const auto& path) {
+         WriteBytes(path, ReadBytes(path).substr(0, std::filesystem::file_size(path) / 2));
+       },
+       {"Level02", "Level03"}},
+      {"overwritten",
+       [](const auto& path) { WriteBytes(path, std::string(9000, '\x5a')); },
+       {"Level02", "Level03"}},
+      {"zero length", [](const auto& path) { WriteBytes(path, ""); }, {"Level02", "Level03"}},
+      {"a damaged write-ahead log", damage_log, {"Level02", "Level03", "Level04"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    TempFolder folder;
+    const std::filesystem::path path = folder.path() / "prefs.sqlite";
+    ASSERT_TRUE(PlayerPrefs::Open(folder.path()));
+    ASSERT_TRUE(PlayerPrefs::SetInt("Level02", 1));
+    ASSERT_TRUE(PlayerPrefs::SetInt("Level03", 1));
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.path()));  // this open's last good copy holds both
+    PlayerPrefs::Close();
+    c.damage(path);
+    const std::string damaged = ReadBytes(path);
+
+    LogRecorder recorder;
+    ASSERT_TRUE(PlayerPrefs::Open(folder.path()));
+    EXPECT_EQ(PlayerPrefs::Keys(), c.kept);
+    EXPECT_TRUE(ReadBytes(folder.path() / "prefs.sqlite.corrupt-1") == damaged) << "not kept byte for byte";
+    ASSERT_EQ(recorder.Errors().size(), 1u);
+    EXPECT_NE(recorder.Errors()[0].find("prefs.sqlite.corrupt-1"), std::string::npos) << recorder.Errors()[0];
+    EXPECT_EQ(PlayerPrefs::TakeDamageNotice(), PrefsDamage::kRestored);
+    EXPECT_EQ(PlayerPrefs::TakeDamageNotice(), PrefsDamage::kNone) << "told once";
+
+    ASSERT_TRUE(PlayerPrefs::SetInt("Level06", 1));
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(folder.path()));
+    EXPECT_TRUE(PlayerPrefs::HasKey("Level06"));
+    EXPECT_EQ(PlayerPrefs::TakeDamageNotice(), PrefsDamage::kNone);
+    EXPECT_EQ(recorder.Errors().size(), 1u);
   }
 }
 

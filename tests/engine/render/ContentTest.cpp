@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {
@@ -51,6 +57,43 @@ TEST_F(RenderContentTest, RendererWithAMaterialAssetFromAPrefab) {
   other.GetComponent<MeshRenderer>()->material().color.a = 1;
   EXPECT_EQ(glass.color.a, 0.5f);
   EXPECT_FALSE(other.GetComponent<MeshRenderer>()->drawMaterial().isTransparent());
+}
+
+// A picture is read with its size at load and decoded only when its pixels are first wanted; a file whose
+// header reads but whose pixels do not shows magenta at its size, with an error naming it.
+TEST_F(RenderContentTest, PicturesDecodeWhenTheirPixelsAreFirstWanted) {
+  std::ifstream in(TIPTOE_ASSETS_DIR "/resources/zk/texture/icon12.png", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(png.size(), 200u);
+
+  Sprite whole;
+  std::string error;
+  ASSERT_TRUE(whole.SetEncoded(png, "icon12.png", error)) << error;
+  EXPECT_FALSE(whole.decoded());
+  EXPECT_GT(whole.width(), 0);
+  const TextureView lazy = whole.view();
+  EXPECT_TRUE(lazy.valid());
+  EXPECT_EQ(lazy.pixels, nullptr);
+  ASSERT_NE(lazy.data(), nullptr);  // what an upload does
+  EXPECT_TRUE(whole.decoded());
+  EXPECT_EQ(whole.pixels().size(),
+            static_cast<size_t>(whole.width()) * static_cast<size_t>(whole.height()) * 4);
+  EXPECT_EQ(whole.view().pixels, whole.pixels().data());
+  EXPECT_EQ(whole.view().revision, lazy.revision);  // decoding changes nothing the GPU has
+  EXPECT_FALSE(Logged(LogType::Error, "icon12.png"));
+
+  Sprite cut;
+  ASSERT_TRUE(cut.SetEncoded({png.begin(), png.begin() + 100}, "cut.png", error)) << error;
+  ASSERT_EQ(cut.pixels().size(), static_cast<size_t>(cut.width()) * static_cast<size_t>(cut.height()) * 4);
+  EXPECT_EQ(cut.pixels()[0], 255);
+  EXPECT_EQ(cut.pixels()[1], 0);
+  EXPECT_EQ(cut.pixels()[2], 255);
+  EXPECT_TRUE(Logged(LogType::Error, "cut.png"));
+
+  Sprite garbage;
+  EXPECT_FALSE(garbage.SetEncoded({'n', 'o', 'p', 'e'}, "garbage.png", error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(RenderContentTest, UnreadableFontFallsBackToTheDefaultChain) {

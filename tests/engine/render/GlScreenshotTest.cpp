@@ -12,6 +12,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenDraw.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
 #include "tests/engine/render/GlDriverPin.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -122,6 +124,33 @@ TEST_F(GlScreenshotTest, LitCubeAndATextLine) {
   EXPECT_GT(green, 200);
   const uint8_t* beside = pic.at(5, 870);
   EXPECT_NEAR(beside[2], 51, 2);
+}
+
+// Pictures go to the GPU once, and again only when their pixels change: idle frames upload nothing.
+TEST_F(GlScreenshotTest, PicturesUploadOnlyWhenTheirPixelsChange) {
+  MakeCamera({0, 3, -3}, {0, 0, 0});
+  MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+  Sprite picture;
+  picture.SetPixels(2, 2, std::vector<uint8_t>(16, 200));
+  TextLayout line(
+      Font::Default(), 48, RichText::Parse("你好", Color{}),
+      {.width = 540, .height = 100, .align = TextAlign::MiddleCenter, .wrap = false, .lineSpacing = 1});
+  Graphics::AddScreenPass([&](ScreenDraw& draw) {
+    draw.Quad({10, 10, 100, 100}, Color{}, &picture);
+    draw.Text(line, {0, 820});
+  });
+
+  Graphics::RenderFrame();
+  const int64_t first = Graphics::textureUploads();
+  EXPECT_GE(first, 2);  // the picture and a glyph page at least
+  for (int i = 0; i < 100; ++i)
+    Graphics::RenderFrame();
+  EXPECT_EQ(Graphics::textureUploads(), first);
+
+  picture.SetPixels(2, 2, std::vector<uint8_t>(16, 100));
+  Graphics::RenderFrame();
+  Graphics::RenderFrame();
+  EXPECT_EQ(Graphics::textureUploads(), first + 1);
 }
 
 TEST_F(GlScreenshotTest, TransparentObjectsBlendOverWhatIsBehind) {

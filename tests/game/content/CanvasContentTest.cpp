@@ -199,7 +199,8 @@ TEST_F(CanvasContentTest, TheLevelListIsAScrollViewOfTheListsSizeWithAUsableTile
   ASSERT_NE(view, nullptr);
   const engine::Vector2 size =
       engine::RectLayout::Size(static_cast<engine::RectTransform&>(view->transform()));
-  EXPECT_EQ(size, engine::Vector2(600, 942)) << "7 rows of 4 tiles are made for this size";
+  // Between the title and the return button, whatever the screen's height: 874 units on the reference one.
+  EXPECT_EQ(size, engine::Vector2(600, 874)) << "the list makes its tiles for this size";
   EXPECT_TRUE(view->vertical);
   EXPECT_FALSE(view->horizontal);
   ASSERT_TRUE(view->content);
@@ -322,7 +323,7 @@ const LevelMgr& SceneLevels() {
 }
 
 // The camera the rooms are laid out for: every floor point of a room (x in [-2.4, 2.4], z in [-2, 5]) lies
-// on screen and within the 10 units of the handles' floor ray, and in every level the exit and the
+// on screen and nearer than the far plane the handles' floor ray reaches, and in every level the exit and the
 // handles lie between the HUD's two bands, where the player sees and reaches them.
 TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAndHandlesClearOfTheHud) {
   const engine::Transform* authored = SceneTemplate().transform().Find("Main Camera");
@@ -337,6 +338,7 @@ TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAnd
   const float pitch = 90.0f - glm::degrees(std::acos(-camera_object.transform().forward().y));
   EXPECT_GE(pitch, 50.0f) << "a raised three-quarter view, not a plan";
   EXPECT_LE(pitch, 65.0f);
+  const engine::Vector3 camera_at = camera_object.transform().position();
   for (float x : {-2.4f, 0.0f, 2.4f}) {
     for (float z : {-2.0f, 1.5f, 5.0f}) {
       SCOPED_TRACE(testing::Message() << "floor " << x << ", " << z);
@@ -347,9 +349,7 @@ TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAnd
       EXPECT_LE(s.x, 540.0f);
       EXPECT_GE(s.y, 0.0f);
       EXPECT_LE(s.y, 960.0f);
-      // The handles' ray starts on the near plane, through the pointer.
-      const engine::Ray ray = camera->ScreenPointToRay(engine::Vector2(s.x, s.y));
-      EXPECT_LT(glm::distance(ray.origin, floor), 10.0f) << "the drag ray would miss";
+      EXPECT_LT(glm::distance(camera_at, floor), camera->farClipPlane) << "the drag ray would miss";
     }
   }
   EXPECT_LT(camera->WorldToScreenPoint({0, 0, -2}).y, camera->WorldToScreenPoint({0, 0, 5}).y)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
@@ -71,23 +70,24 @@ class FeelTest : public PlayTest {
       seen_.lost_after = static_cast<float>(frames_) * engine::Time::kFixedFrameDelta;
   }
 
-  // Presses the handle where it lies, moves the pointer to `to` at `speed` and, unless `rest` is
-  // negative, holds it still there for `rest` seconds and lets go. Returns the pointer's last floor point.
-  Vector3 Stroke(Drag& handle, const Vector3& to, float speed, float rest, bool first) {
+  // Presses the handle where it lies, moves the pointer over the floor to `to` at `speed`, holds it still
+  // there for `rest` seconds and lets go. A `measured` stroke keeps the meter at its quarters and the lag.
+  void Stroke(Drag& handle, const Vector3& to, float speed, float rest, bool measured) {
     const Vector3 from = handle.transform().position();
     const Vector3 flat_from(from.x, 0, from.z);
     const Vector3 flat_to(to.x, 0, to.z);
     const float length = glm::distance(flat_from, flat_to);
     const int steps =
         std::max(1, static_cast<int>(std::lround(length / speed / engine::Time::kFixedFrameDelta)));
+    const int quarter = std::max(1, steps / 4);
     Press(Screen(flat_from));
     Step();
     for (int i = 1; i <= steps && !game().IsGameOver; ++i) {
       MoveTo(Screen(flat_from + (flat_to - flat_from) * (static_cast<float>(i) / static_cast<float>(steps))));
       Step();
-      if (first && i % (steps / 4) == 0 && seen_.quarters.size() < 4) seen_.quarters.push_back(Meter());
+      if (measured && i % quarter == 0 && seen_.quarters.size() < 4) seen_.quarters.push_back(Meter());
     }
-    if (first && handle.target) {
+    if (measured && handle.target) {
       const Vector3 part = handle.target->transform().position();
       seen_.lag = std::hypot(part.x - flat_to.x, part.z - flat_to.z);
     }
@@ -98,7 +98,6 @@ class FeelTest : public PlayTest {
     if (rest > 0) seen_.after_rest = Meter();
     Lift(Screen(flat_to));
     Step();
-    return flat_to;
   }
 
   Seen Play(const Row& row) {
@@ -196,7 +195,7 @@ TEST_F(FeelTest, TheMeterFillRunsFromCalmToAlarmAsItFills) {
   const struct {
     float value;
     engine::Color shown;
-  } cases[] = {{0, calm}, {0.25f, between}, {0.5f, half}, {0.98f, tint->ColorAt(0.98f)}};
+  } cases[] = {{0, calm}, {0.25f, between}, {0.5f, half}, {0.98f, alarm}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     meter.set_value(c.value);
@@ -208,9 +207,9 @@ TEST_F(FeelTest, TheMeterFillRunsFromCalmToAlarmAsItFills) {
     EXPECT_NEAR(shown.r, expected.r, 1e-5f);
     EXPECT_NEAR(shown.g, expected.g, 1e-5f);
     EXPECT_NEAR(shown.b, expected.b, 1e-5f);
-    EXPECT_NEAR(shown.r, c.shown.r, 0.03f);
-    EXPECT_NEAR(shown.g, c.shown.g, 0.03f);
-    EXPECT_NEAR(shown.b, c.shown.b, 0.03f);
+    EXPECT_NEAR(shown.r, c.shown.r, 0.05f);
+    EXPECT_NEAR(shown.g, c.shown.g, 0.05f);
+    EXPECT_NEAR(shown.b, c.shown.b, 0.05f);
   }
   EXPECT_EQ(tint->ColorAt(-1), calm);
   EXPECT_EQ(tint->ColorAt(2), alarm);

@@ -187,7 +187,7 @@ TEST_F(BuildProfileTest, AMalformedProfileIsRefusedWithTheFileAndThePointer) {
       {"wrong class", R"({"type": "BaseParams", "labelName": "a"})", "/type", "VivoParams"},
       {"no class", R"({"labelName": "a"})", "/type", "VivoParams"},
       {"not an object", R"(["VivoParams"])", "/", "expected a settings object"},
-      {"not JSON", R"({"type": "VivoParams", )", "", "not valid JSON"},
+      {"not JSON", R"({"type": "VivoParams", )", "", "not JSON"},
       {"no file", "", "", "cannot be read"},
   };
   for (const Case& c : cases) {

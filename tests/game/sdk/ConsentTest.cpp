@@ -252,8 +252,8 @@ TEST_F(ConsentTest, TheAgreementRecordIsReadByFieldNameAndABrokenOneNamesTheFaul
   const Case cases[] = {{"{\"user\": 3}", "x.json: /user"},
                         {"{\"usr\": \"u\"}", "x.json: /usr"},
                         {"[\"u\"]", "x.json"},
-                        {"{\"user\": ", "x.json: not valid JSON"},
-                        {"", "x.json: not valid JSON"}};
+                        {"{\"user\": ", "x.json: not JSON"},
+                        {"", "x.json: not JSON"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     try {
@@ -397,7 +397,7 @@ TEST_F(ConsentTest, ABrokenConsentFileStopsTheStartUpNamingTheFileAndThePlace) {
       {"resources/zk/prefab/authorize.json",
        R"({"name": "authorize", "components": [{"type": "Zk_authorise"}]})",
        "resources/zk/prefab/authorize.json: /components/0/type"},
-      {"resources/zk/prefab/privacy.json", "{\"name\": ", "resources/zk/prefab/privacy.json: not valid JSON"},
+      {"resources/zk/prefab/privacy.json", "{\"name\": ", "resources/zk/prefab/privacy.json: not JSON"},
       {"resources/zk/cfg/privacy.json", R"({"user": "u", "privacy": ["p"]})",
        "resources/zk/cfg/privacy.json: /privacy"},
   };

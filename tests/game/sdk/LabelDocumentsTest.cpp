@@ -112,10 +112,12 @@ TEST(LabelDocuments, TextsThatAreNotJsonOrTooDeepAreRefused) {
   const std::string deep = std::string(200, '[') + std::string(200, ']');
   const std::string shallow = std::string(kLabelMaxDepth - 1, '[') + std::string(kLabelMaxDepth - 1, ']');
   const std::pair<std::string, const char*> cases[] = {
-      {"", "not a JSON document"},
-      {"<html>502 Bad Gateway</html>", "not a JSON document"},
-      {R"({"code": 1000)", "not a JSON document"},
-      {"{\"City\": \"\xff\xfe\"}", "not a JSON document"},  // not UTF-8
+      {"", "not JSON"},
+      {"<html>502 Bad Gateway</html>", "not JSON"},
+      {R"({"code": 1000)", "not JSON"},
+      {"{\"City\": \"\xff\xfe\"}", "not JSON"},  // not UTF-8
+      {R"({"code": 1e400, "data": {}})", "not JSON: number overflow parsing '1e400'"},
+      {R"({"code": 1000, "data": {"special": [{"switchvalue": -1e999}]}})", "not JSON: number overflow"},
       {R"({"a": )" + deep + "}", "nested deeper than 64 levels"},
   };
   for (const auto& [text, error] : cases) {

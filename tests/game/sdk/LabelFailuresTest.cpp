@@ -45,7 +45,7 @@ TEST_F(LabelFailureTest, BadRepliesLeaveTheSwitchesAsTheyWere) {
     HttpResponse response;
     const char* logged;
   } cases[] = {
-      {kLabel, Ok("not json"), "label document refused, the switches stay as they were: not a JSON document"},
+      {kLabel, Ok("not json"), "label document refused, the switches stay as they were: not JSON"},
       {kLabel, Ok(""), "label document refused"},
       {kLabel, Ok(R"({"code": 1000})"),
        "label document refused, the switches stay as they were: /data: the member"},
@@ -62,13 +62,13 @@ TEST_F(LabelFailureTest, BadRepliesLeaveTheSwitchesAsTheyWere) {
       {kLabel,
        HttpResponse{0, "", "GET https://res.test.example/label/x: the response is larger than 1048576 bytes"},
        "larger than"},
-      {kRegions, Ok("<html>"), "region list refused: not a JSON document"},
+      {kRegions, Ok("<html>"), "region list refused: not JSON"},
       {kRegions, Ok(R"({"code": 1000})"), "region list refused: /data: the member is missing"},
       {kRegions, Ok(R"({"code": 1000, "data": {"name": "x"}})"),
        "region list refused: /data: expected an array"},
       {kRegions, HttpResponse{0, "", "GET https://res.test.example/label/config2.json: timed out"},
        "timed out"},
-      {kLocation, Ok(R"({"City": [}")"), "getLocation Exception: not a JSON document"},
+      {kLocation, Ok(R"({"City": [}")"), "getLocation Exception: not JSON"},
       {kLocation, HttpResponse{404, "", "GET https://account.test.example/commonlogin: HTTP 404"},
        "HTTP 404"},
   };

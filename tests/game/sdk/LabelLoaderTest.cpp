@@ -70,7 +70,7 @@ TEST_F(LabelLoaderTest, TheProvinceIsCutFromThePlace) {
       {Place("省城"), "", "getLocation onResponse:JSON:", 1},
       {R"({"ip": "203.0.113.7"})", "", "resp:{\"ip\"", 1},
       {R"({"CityCode": 1, "Country": "日本"})", "", "getLocation Exception: /City: the member is missing", 1},
-      {"City unknown", "", "getLocation Exception: not a JSON document", 1},
+      {"City unknown", "", "getLocation Exception: not JSON", 1},
   };
   for (const Case& c : cases) {
     Reset();

@@ -6,6 +6,8 @@
 #include "core/SettingMgr.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Vibration.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
@@ -41,9 +43,12 @@ engine::Json LevelJson(const std::string& name) {
 void GameUiTest::SetUp() {
   AdsTest::SetUp();
   engine::Loop::RemoveAllHooks();
+  engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
   engine::Input::Reset();
   engine::Timers::CancelAll();
   engine::Tween::KillAll();
+  engine::Screen::SetVirtualSize(540, 960);
+  engine::Vibration::ResetCount();
   engine::PlayerPrefs::Close();
   ASSERT_TRUE(engine::PlayerPrefs::Open(folder_.path()));
   GameMgr::developerFlag = false;
@@ -61,13 +66,29 @@ void GameUiTest::TearDown() {
   AdsTest::TearDown();
 }
 
-void GameUiTest::BuildScene(const SceneOptions& options) {
-  using engine::GameObject;
-  engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
-  GameObject& receiver = GameObject::Create("ViRazi");
+void GameUiTest::StartServices() {
+  engine::GameObject& receiver = engine::GameObject::Create("ViRazi");
   receiver.AddComponent<ViRaziBehaviour>();
   engine::World::Get().DontDestroyOnLoad(receiver);
   StartLikeTheLaunchScene();
+}
+
+engine::GameObject& GameUiTest::BuildPanelRoots(
+    const std::function<void(const std::string& name, engine::GameObject& root)>& author,
+    const std::set<std::string>& missing) {
+  canvas_ = &engine::UI::CreateCanvas("Canvas");
+  for (const std::string& name : kPanelNames) {
+    if (missing.count(name)) continue;
+    engine::GameObject& root = engine::UI::CreateElement(name, canvas_->transform());
+    root.AddComponent<Common::ReferenceCollector>();
+    author(name, root);
+  }
+  return *canvas_;
+}
+
+void GameUiTest::BuildScene(const SceneOptions& options) {
+  using engine::GameObject;
+  StartServices();
 
   settings_ = std::make_unique<SettingData>();
   info_ = std::make_unique<InfoData>();
@@ -110,43 +131,35 @@ void GameUiTest::BuildScene(const SceneOptions& options) {
     }
   }
 
-  canvas_ = &engine::UI::CreateCanvas("Canvas");
-  auto add_button = [](GameObject& panel, Common::ReferenceCollector& rc, const std::string& key) {
-    GameObject& b = engine::UI::CreateElement(key, panel.transform());
+  auto add_button = [](GameObject& panel, const std::string& key) {
+    GameObject& b = KeyedObject(panel, key);
     b.AddComponent<engine::Image>();
     b.AddComponent<CommonButton>();
-    rc.Add(key, &b);
   };
-  for (const std::string& name : kPanelNames) {
-    if (options.missing.count(name)) continue;
-    GameObject& panel = engine::UI::CreateElement(name, canvas_->transform());
-    panel.AddComponent<ActiveProbe>();
-    auto& rc = panel.AddComponent<Common::ReferenceCollector>();
-    if (options.withGroup.count(name)) panel.AddComponent<engine::CanvasGroup>();
-    if (name == "GameOverPanel") {
-      for (const char* key : {"ReStartBtn", "ResurgenBtn", "TrunBtn"})
-        add_button(panel, rc, key);
-    } else if (name == "GameVictoryPanel") {
-      add_button(panel, rc, "NextBtn");
-    } else if (name == "LoadingPanel") {
-      add_button(panel, rc, "StartBtn");
-      add_button(panel, rc, "Quit");
-    } else if (name == "WindowPanel") {
-      for (const char* key : {"Confirm", "Cancel", "X"})
-        add_button(panel, rc, key);
-      GameObject& info = engine::UI::CreateElement("Info", panel.transform());
-      info.AddComponent<engine::Text>();
-      rc.Add("Info", &info);
-      rc.Add("Video", &engine::UI::CreateElement("Video", panel.transform()));
-    } else if (name == "StartPanel") {
-      add_button(panel, rc, "StartBtn");
-      for (const char* key : {"Level", "Info"}) {
-        GameObject& label = engine::UI::CreateElement(key, panel.transform());
-        label.AddComponent<engine::Text>();
-        rc.Add(key, &label);
-      }
-    }
-  }
+  BuildPanelRoots(
+      [&](const std::string& name, GameObject& panel) {
+        panel.AddComponent<ActiveProbe>();
+        if (options.withGroup.count(name)) panel.AddComponent<engine::CanvasGroup>();
+        if (name == "GameOverPanel") {
+          for (const char* key : {"ReStartBtn", "ResurgenBtn", "TrunBtn"})
+            add_button(panel, key);
+        } else if (name == "GameVictoryPanel") {
+          add_button(panel, "NextBtn");
+        } else if (name == "LoadingPanel") {
+          add_button(panel, "StartBtn");
+          add_button(panel, "Quit");
+        } else if (name == "WindowPanel") {
+          for (const char* key : {"Confirm", "Cancel", "X"})
+            add_button(panel, key);
+          Keyed<engine::Text>(panel, "Info");
+          KeyedObject(panel, "Video");
+        } else if (name == "StartPanel") {
+          add_button(panel, "StartBtn");
+          Keyed<engine::Text>(panel, "Level");
+          Keyed<engine::Text>(panel, "Info");
+        }
+      },
+      options.missing);
 
   // Authored fields are in place before the creation step, as a loaded scene has them.
   GameObject& game_holder = GameObject::Create("GameMgr");
@@ -178,14 +191,6 @@ engine::GameObject* GameUiTest::panelRoot(const std::string& name) const {
 CommonButton* GameUiTest::button(const std::string& panel, const std::string& key) const {
   engine::GameObject* root = panelRoot(panel);
   return root ? root->GetComponent<Common::ReferenceCollector>()->Get<CommonButton>(key) : nullptr;
-}
-
-bool GameUiTest::RewardVideo() {
-  return engine::World::Get().SendMessage("ViRazi", "onVideoEnd", "1");
-}
-
-bool GameUiTest::FailVideo() {
-  return engine::World::Get().SendMessage("ViRazi", "onVideoEnd", "3");
 }
 
 }  // namespace game_ui_test

@@ -27,7 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/sdk/AdsTestSupport.h"
-#include "sdk/ViRaziBehaviour.h"
+#include "game/ui/GameUiFixture.h"
 #include "ui/LevelLoopItem.h"
 #include "ui/UIMgr.h"
 
@@ -38,12 +38,10 @@ using engine::GameObject;
 constexpr int kLevels = 30;
 constexpr const char* kVideoInfo = "观看视频解锁关卡？";
 
-class LevelPanelTest : public ads_test::AdsTest {
+class LevelPanelTest : public game_ui_test::GameUiTest {
  protected:
   void SetUp() override {
-    AdsTest::SetUp();
-    engine::Loop::RemoveAllHooks();
-    engine::Loop::AddHook(engine::Loop::Stage::Input, &engine::Input::Update);
+    GameUiTest::SetUp();
     engine::UI::Install();
     Launch();
   }
@@ -52,10 +50,7 @@ class LevelPanelTest : public ads_test::AdsTest {
     engine::Timers::CancelAll();
     engine::World::Reset();
     engine::UI::Uninstall();
-    engine::Loop::RemoveAllHooks();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    AdsTest::TearDown();
+    GameUiTest::TearDown();
   }
 
   // A launch of the game: a fresh process state, the store reopened from its folder, the levels at their
@@ -70,10 +65,7 @@ class LevelPanelTest : public ads_test::AdsTest {
     engine::PlayerPrefs::Close();
     ASSERT_TRUE(engine::PlayerPrefs::Open(folder_.path()));
 
-    GameObject& receiver = GameObject::Create("ViRazi");
-    receiver.AddComponent<ViRaziBehaviour>();
-    engine::World::Get().DontDestroyOnLoad(receiver);
-    StartLikeTheLaunchScene();
+    StartServices();
 
     settings_ = std::make_unique<SettingData>();
     info_ = std::make_unique<InfoData>();
@@ -104,18 +96,6 @@ class LevelPanelTest : public ads_test::AdsTest {
     host().ClearCalls();
   }
 
-  template <class M, class F>
-  static void Manager(const std::string& name, F author) {
-    GameObject& holder = GameObject::Create(name);
-    holder.SetActive(false);
-    author(holder.AddComponent<M>());
-    holder.SetActive(true);
-  }
-
-  static void Frame(int count = 1) {
-    for (int i = 0; i < count; ++i)
-      engine::Loop::RunFrame(engine::Time::kFixedFrameDelta);
-  }
   static void Tap(const engine::Vector2& at) {
     engine::Input::InjectPointer(0, engine::PointerAction::Down, at.x, at.y);
     Frame();
@@ -125,7 +105,6 @@ class LevelPanelTest : public ads_test::AdsTest {
   static engine::Vector2 Centre(GameObject& go) {
     return engine::RectLayout::ScreenCenter(static_cast<engine::RectTransform&>(go.transform()));
   }
-  static UIMgr& ui() { return UIMgr::Instance(); }
   static LoopList& grid() { return *ui().LevelPanel->levelLoopList; }
 
   void OpenLevelSelect() {
@@ -155,16 +134,10 @@ class LevelPanelTest : public ads_test::AdsTest {
     Frame();
   }
   bool Locked(int index) const { return levels_[static_cast<size_t>(index - 1)]->IsLock; }
-
-  engine::platform_test::TempFolder folder_;
-  std::unique_ptr<SettingData> settings_;
-  std::unique_ptr<InfoData> info_;
-  std::vector<std::unique_ptr<LevelData>> levels_;
-  GameObject* canvas_ = nullptr;
 };
 
 TEST_F(LevelPanelTest, TheGridShowsTheLevelsInOrderFourARowWithLocksPastTheThird) {
-  EXPECT_EQ(grid().mRendererCount, 28) << "made at start-up from the 600 × 942 view";
+  EXPECT_EQ(grid().mRendererCount, 28) << "made at start-up from the 600 × 874 view";
   OpenLevelSelect();
   ASSERT_TRUE(ui().LevelPanel->isOpen);
   EXPECT_EQ(grid().Num(), kLevels);
@@ -268,7 +241,7 @@ TEST_F(LevelPanelTest, TheGridKeepsItsScrollPositionAcrossVisits) {
   engine::Input::InjectPointer(0, engine::PointerAction::Up, start.x, start.y + 300);
   Frame(120);
   const float scrolled = content.anchoredPosition.y;
-  EXPECT_NEAR(scrolled, 314, 1) << "springs back to the end of the list (1256 − 942)";
+  EXPECT_NEAR(scrolled, 382, 1) << "springs back to the end of the list (1256 − 874)";
   EXPECT_EQ(Tile(1), nullptr);
   ASSERT_NE(Tile(30), nullptr);
 

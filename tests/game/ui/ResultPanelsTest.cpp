@@ -64,12 +64,12 @@ TEST_F(ResultPanelsTest, ReviveAfterARewardedVideoPlaysOnAtOnceAndAFailedVideoCh
   button("GameOverPanel", "ResurgenBtn")->Press();
   ASSERT_FALSE(Calls().empty());
   EXPECT_EQ(Calls().front().args, (std::vector<std::string>{"reward_relive"}));
-  ASSERT_TRUE(FailVideo());
+  Video(false);
   EXPECT_TRUE(ui().GameOverPanel->isOpen);
   EXPECT_TRUE(game().IsGameOver);
 
   button("GameOverPanel", "ResurgenBtn")->Press();
-  ASSERT_TRUE(RewardVideo());
+  Video(true);
   EXPECT_FALSE(ui().GameOverPanel->isOpen);
   EXPECT_TRUE(ui().GamePanel->isOpen);
   EXPECT_FALSE(game().IsGameOver);
@@ -95,7 +95,7 @@ TEST_F(ResultPanelsTest, RestartAndSkipLeadToAStartPanelWithTheCountCleared) {
   ASSERT_FALSE(Calls().empty());
   EXPECT_EQ(Calls().front().args, (std::vector<std::string>{"reward_jumpLvOnGameOver"}));
   EXPECT_EQ(level(), 1) << "nothing before the reward";
-  ASSERT_TRUE(RewardVideo());
+  Video(true);
   EXPECT_EQ(level(), 2);
   EXPECT_FALSE(levels_[1]->IsLock);
   EXPECT_TRUE(ui().StartPanel->isOpen);

@@ -44,12 +44,7 @@ void PanelsTest::BuildData() {
 }
 
 void PanelsTest::BuildCanvas() {
-  canvas_ = &engine::UI::CreateCanvas("Canvas");
-  const char* const names[] = {"GamePanel",    "GameOverPanel", "GameVictoryPanel", "StartPanel",
-                               "SettingPanel", "EditorPanel",   "LevelPanel",       "WindowPanel",
-                               "LoadingPanel", "LeadPanel"};
-  for (const std::string name : names) {
-    GameObject& root = PanelRoot(name, name == "WindowPanel");
+  BuildPanelRoots([this](const std::string& name, GameObject& root) {
     if (name == "GamePanel") {
       Keyed<engine::Slider>(root, "Slider");
       Keyed<engine::Toggle>(root, "Shark");
@@ -60,6 +55,7 @@ void PanelsTest::BuildCanvas() {
       Keyed<CommonButton>(root, "Delete");
       Keyed<CommonButton>(root, "TurnBtn");
     } else if (name == "WindowPanel") {
+      root.AddComponent<engine::CanvasGroup>();
       Keyed<CommonButton>(root, "Confirm");
       Keyed<CommonButton>(root, "Cancel");
       Keyed<engine::Text>(root, "Info");
@@ -83,7 +79,7 @@ void PanelsTest::BuildCanvas() {
       Keyed<CommonButton>(root, "ResetBtn");
     }
     if (author_canvas_) author_canvas_(name, root);
-  }
+  });
 }
 
 }  // namespace panels_test

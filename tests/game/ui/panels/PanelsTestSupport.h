@@ -1,7 +1,7 @@
-// Test support for the HUD, window, tutorial and developer panels: a game scene built in code — the data
-// assets, three levels, the managers, and a canvas with the ten panel roots (the panels of this suite
-// with every key they look up, the others bare) — over the ad door of the sdk tests, so rewarded videos
-// wait for an answer that the test gives (Video).
+// Test support for the HUD, window, tutorial and developer panels: the game UI fixture's scene with this
+// suite's data assets (three levels, tutorials, pictures) and panel roots (the panels of this suite with
+// every key they look up, the others bare); rewarded videos wait for an answer that the test gives
+// (Video).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UI.h"
 #include "game/sdk/AdsTestSupport.h"
+#include "game/ui/GameUiFixture.h"
 #include "play/PropBase.h"
 #include "sdk/ViRaziBehaviour.h"
 #include "ui/UIMgr.h"
@@ -33,24 +34,12 @@ namespace panels_test {
 
 using engine::GameObject;
 
-class PanelsTest : public ads_test::AdsTest {
+class PanelsTest : public game_ui_test::GameUiTest {
  protected:
   void SetUp() override {
-    AdsTest::SetUp();
-    engine::Screen::SetVirtualSize(540, 960);
-    engine::PlayerPrefs::Close();
-    ASSERT_TRUE(engine::PlayerPrefs::Open(folder_.path()));
-    engine::Vibration::ResetCount();
-    GameObject& receiver = GameObject::Create("ViRazi");
-    receiver.AddComponent<ViRaziBehaviour>();
-    engine::World::Get().DontDestroyOnLoad(receiver);
-    StartLikeTheLaunchScene();
+    GameUiTest::SetUp();
+    StartServices();
     BuildData();
-  }
-  void TearDown() override {
-    engine::World::Reset();
-    engine::PlayerPrefs::Close();
-    AdsTest::TearDown();
   }
 
   // The managers and the canvas, as the game scene has them, then the first frame's Start steps.
@@ -75,21 +64,6 @@ class PanelsTest : public ads_test::AdsTest {
     host().ClearCalls();
   }
 
-  // A manager on its own object, its authored fields set before it registers.
-  template <class M, class F>
-  static M& Manager(const std::string& name, F author) {
-    GameObject& holder = GameObject::Create(name);
-    holder.SetActive(false);
-    M& manager = holder.AddComponent<M>();
-    author(manager);
-    holder.SetActive(true);
-    return manager;
-  }
-
-  // The host's answer to the pending rewarded video: rewarded, or closed early.
-  static void Video(bool rewarded) {
-    ASSERT_TRUE(engine::World::Get().SendMessage("ViRazi", "onVideoEnd", rewarded ? "1" : "3"));
-  }
   // The placements of the rewarded videos asked for so far.
   std::vector<std::string> VideoTags() const {
     std::vector<std::string> tags;
@@ -118,39 +92,13 @@ class PanelsTest : public ads_test::AdsTest {
     return false;
   }
 
-  static UIMgr& ui() { return UIMgr::Instance(); }
-  static GameMgr& game() { return GameMgr::Instance(); }
-
-  // --- the canvas ---
-  GameObject& PanelRoot(const std::string& name, bool group = false) {
-    GameObject& root = engine::UI::CreateElement(name, canvas_->transform());
-    root.AddComponent<Common::ReferenceCollector>();
-    if (group) root.AddComponent<engine::CanvasGroup>();
-    return root;
-  }
-  static GameObject& KeyedObject(GameObject& root, const std::string& key) {
-    GameObject& child = engine::UI::CreateElement(key, root.transform());
-    root.GetComponent<Common::ReferenceCollector>()->data.push_back({key, &child});
-    return child;
-  }
-  template <class C>
-  static C& Keyed(GameObject& root, const std::string& key) {
-    return KeyedObject(root, key).AddComponent<C>();
-  }
-
   // Tests may leave out or change keys of a panel before Launch through this hook.
   std::function<void(const std::string& panel, GameObject& root)> author_canvas_;
 
   void BuildCanvas();
   void BuildData();
 
-  engine::platform_test::TempFolder folder_;
-  GameObject* canvas_ = nullptr;
-  std::unique_ptr<SettingData> settings_;
   std::unique_ptr<SpeedData> speed_;
-  std::unique_ptr<InfoData> info_;
-  std::vector<std::unique_ptr<LevelData>> levels_;
-  std::vector<std::unique_ptr<LeadData>> leads_;
   std::vector<std::unique_ptr<engine::Sprite>> pictures_;
 };
 
