@@ -115,6 +115,25 @@ int RunAutomation(const Options& options, double dt) {
 
 }  // namespace
 
+void InstallPlayServices(bool headless) {
+  engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
+                                     [] { return engine::Time::unscaledDeltaTime(); },
+                                     [] { return engine::Time::fixedDeltaTime(); }});
+  engine::Audio::Install(headless);
+  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
+  // the driver taps).
+  engine::UI::Install();
+  engine::Physics::Install();
+  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
+  // presses meant for what lies in them.
+  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
+    auto hit =
+        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
+    return hit ? hit->collider : nullptr;
+  });
+}
+
 int RunApp(const Options& options) {
   if (options.data_dir && !engine::UserData::SetOverride(*options.data_dir)) {
     std::cerr << "tiptoe: cannot use the data folder " << *options.data_dir << "\n";
@@ -137,22 +156,7 @@ int RunApp(const Options& options) {
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
 
-  engine::AnimationClock::SetSource({[] { return engine::Time::deltaTime(); },
-                                     [] { return engine::Time::unscaledDeltaTime(); },
-                                     [] { return engine::Time::fixedDeltaTime(); }});
-  engine::Audio::Install(engine::Application::isHeadless());
-  // The UI toolkit: canvases drawn after the cameras, pointer events at step 5 (also headless, where
-  // the driver taps).
-  engine::UI::Install();
-  engine::Physics::Install();
-  // 3D pointer events go to the nearest collider under the pointer; trigger volumes (water) do not catch
-  // presses meant for what lies in them.
-  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
-    auto hit =
-        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
-                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
-    return hit ? hit->collider : nullptr;
-  });
+  InstallPlayServices(engine::Application::isHeadless());
 
   // The store flag is set before anything reads it: the build's, or --store on the desktop.
   if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {

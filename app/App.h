@@ -10,4 +10,8 @@ namespace tiptoe {
 // environment (an unusable data folder).
 int RunApp(const Options& options);
 
+// What play needs after the renderer is chosen: the animation clock, audio (silent when headless), the UI
+// toolkit, physics, and 3D pointer events served by the physics ray cast. Shared with the fuzz harness.
+void InstallPlayServices(bool headless);
+
 }  // namespace tiptoe

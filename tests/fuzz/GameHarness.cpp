@@ -3,24 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <memory>
 
+#include "app/App.h"
 #include "app/automation/AutomationHost.h"
 #include "core/GameContent.h"
 #include "engine/assets/ProjectSettings.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UserData.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Loop.h"
 #include "engine/time/Time.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UI.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkFirstScene.h"
 
@@ -36,15 +31,7 @@ std::unique_ptr<tiptoe::automation::Driver> Start() {
   render.headless = true;
   engine::InstallRenderSystem(render);
   engine::Application::SetHeadless(true);
-  engine::Audio::Install(true);
-  engine::UI::Install();
-  engine::Physics::Install();
-  engine::EventSystem::SetWorldRaycaster([](const engine::Ray& ray) -> engine::Object* {
-    auto hit =
-        engine::Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
-                                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
-    return hit ? hit->collider : nullptr;
-  });
+  tiptoe::InstallPlayServices(true);
   if (!ApplyBuildStore()) std::abort();
   GameContent::Check();
   engine::Time::SetFixedDeltaTime(engine::ProjectSettings::Get().fixedTimestep);
