@@ -17,7 +17,8 @@ every floor point is then within 9.5 units of the camera, inside the handles' 10
 
 Furniture and walls are static parts of the room: box colliders without a rigid body on the walls' layer
 (Default), which the props do not hear (they react to the layers "Player" and "Ground" only), so bumping
-them is silent and a prop may stand on them. Each kind has a child "Visual" with its look and no collider.
+them is silent and a prop may stand on them. Each kind has a child "Visual" with its look and no collider,
+marked static: the game draws the still room merged (StaticBatch).
 Standard library only, and deterministic.
 """
 
@@ -110,7 +111,7 @@ SHADOW_CASTERS = {("bed", "Frame"), ("bed", "Mattress"), ("sofa", "Seat"), ("sof
 def look(name, primitive, colour, pos, size, casts_shadows=False):
     folder = PLAY if colour in MATERIALS else FURNITURE
     renderer = {"type": "MeshRenderer", "primitive": primitive,
-                "sharedMaterial": asset("%s/materials/%s.json" % (folder, colour))}
+                "sharedMaterial": asset("%s/materials/%s.json" % (folder, colour)), "isStatic": True}
     if not casts_shadows:
         renderer["castShadows"] = False
     return obj(name, [transform(pos, None, size), renderer])

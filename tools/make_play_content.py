@@ -152,17 +152,20 @@ def mesh(primitive, mat, shadow=None):
     return {"type": "MeshRenderer", "primitive": primitive, "sharedMaterial": material(mat)}
 
 
-def model(name, mat="model", shadows=True):
-    """A model of assets/models/ (tools/make_models.py): its colours are in the file, the material tints."""
+def model(name, mat="model", shadows=True, still=False):
+    """A model of assets/models/ (tools/make_models.py): its colours are in the file, the material tints.
+    A still one never moves or changes: it is drawn merged with the room (StaticBatch)."""
     r = {"type": "MeshRenderer", "model": asset("models/%s.glb" % name), "sharedMaterial": material(mat)}
     if not shadows:
         r["castShadows"] = False
+    if still:
+        r["isStatic"] = True
     return r
 
 
-def look(name, mat="model", pos=(0, 0, 0), euler=None, scale=None, shadows=True, obj_name="Look"):
+def look(name, mat="model", pos=(0, 0, 0), euler=None, scale=None, shadows=True, obj_name="Look", still=False):
     """A visual part drawn by a model, no collider."""
-    return obj(obj_name, [transform(pos, euler, scale), model(name, mat, shadows)])
+    return obj(obj_name, [transform(pos, euler, scale), model(name, mat, shadows, still)])
 
 
 def shape(name, primitive, mat, pos, size, euler=None):
@@ -430,8 +433,8 @@ def exit_prefab():
     """The exit: a door in the back wall and the mat in front of it that the hips must reach."""
     return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"}], [
         # Lit from within: unlit, so it glows in the dim room; it casts no shadow.
-        look("exit_mat", "model_unlit", (0, -0.115, 0.4), obj_name="Mat"),
-        look("exit_door", "model", (0, -0.12, BACK_WALL_Z - EXIT_Z - 0.06), obj_name="Door"),
+        look("exit_mat", "model_unlit", (0, -0.115, 0.4), obj_name="Mat", still=True),
+        look("exit_door", "model", (0, -0.12, BACK_WALL_Z - EXIT_Z - 0.06), obj_name="Door", still=True),
     ])
 
 
@@ -449,7 +452,7 @@ def water(size=(1.2, 0.3, 2.0)):
         {"type": "Water", "obj": asset("%s/shuihua.json" % PLAY), "audioSource": ref("", "AudioSource")},
         audio_source("splash"),
     ], [look("water_surface", "water", (0, 0.03, 0), None, (size[0], 1, size[2]), obj_name="Surface"),
-        look("water_rim", "model", shadows=False, obj_name="Rim")], layer="Water")
+        look("water_rim", "model", shadows=False, obj_name="Rim", still=True)], layer="Water")
 
 
 def prop_root(name, kind, value, species, comps, model, children, body=None, sound=None, sleep=None):

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -111,26 +112,53 @@ glm::mat4 ShadowMatrix(const Vector3& direction, const Bounds& bounds) {
   return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.05f, -lo.z + radius) * view;
 }
 
-// The opaque, lit renderers that some camera draws and that cast shadows, with the light's matrix over
-// them.
-void AddShadowCasters(Frame& frame, const std::vector<Renderer*>& renderers,
-                      const std::vector<Camera*>& cameras) {
+// One thing to draw: a renderer, or one mesh of a static batch.
+struct Source {
+  const Mesh* mesh;
+  glm::mat4 model;
+  const Material* material;
+  const Sprite* texture;
+  bool cast_shadows;
+  int layer;
+  int object_id;
+  Bounds bounds;  // in the world
+};
+
+std::vector<Source> Sources(World& world) {
+  std::vector<Source> out;
+  for (Component* c : world.FindObjectsOfType(Renderer::StaticType())) {
+    const auto* r = static_cast<const Renderer*>(c);
+    if (!r->enabled() || r->batched() || !r->drawMesh()) continue;
+    out.push_back({r->drawMesh(), r->transform().localToWorldMatrix(), &r->drawMaterial(), r->drawTexture(),
+                   r->castShadows, r->gameObject().layer(), r->gameObject().GetInstanceID(),
+                   r->worldBounds()});
+  }
+  for (Component* c : world.FindObjectsOfType(StaticBatch::StaticType())) {
+    const auto* b = static_cast<const StaticBatch*>(c);
+    if (!b->enabled()) continue;
+    for (const StaticBatch::Part& p : b->parts()) {
+      out.push_back({p.mesh.get(), glm::mat4(1.0f), p.material.get(), p.texture, p.castShadows, p.layer,
+                     b->gameObject().GetInstanceID(), p.mesh->bounds()});
+    }
+  }
+  return out;
+}
+
+// The opaque, lit things that some camera draws and that cast shadows, with the light's matrix over them.
+void AddShadowCasters(Frame& frame, const std::vector<Source>& sources, const std::vector<Camera*>& cameras) {
   Bounds all;
   bool any = false;
-  for (const Renderer* r : renderers) {
-    const Material& m = r->drawMaterial();
-    if (!r->castShadows || !m.lit || m.isTransparent()) continue;
-    const int layer = r->gameObject().layer();
-    if (std::none_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return c->DrawsLayer(layer); }))
+  for (const Source& s : sources) {
+    if (!s.cast_shadows || !s.material->lit || s.material->isTransparent()) continue;
+    if (std::none_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return c->DrawsLayer(s.layer); }))
       continue;
     MeshDraw d;
-    d.mesh = r->drawMesh();
-    d.model = r->transform().localToWorldMatrix();
-    d.object_id = r->gameObject().GetInstanceID();
+    d.mesh = s.mesh;
+    d.model = s.model;
+    d.object_id = s.object_id;
     frame.shadow_casters.push_back(d);
-    const Bounds b = r->worldBounds();
-    all.min = any ? glm::min(all.min, b.min) : b.min;
-    all.max = any ? glm::max(all.max, b.max) : b.max;
+    all.min = any ? glm::min(all.min, s.bounds.min) : s.bounds.min;
+    all.max = any ? glm::max(all.max, s.bounds.max) : s.bounds.max;
     any = true;
   }
   if (any) frame.light.shadow_matrix = ShadowMatrix(frame.light.direction, all);
@@ -175,18 +203,14 @@ void Graphics::BuildFrame(Frame& frame) {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  std::vector<Renderer*> renderers;
-  for (Component* c : world.FindObjectsOfType(Renderer::StaticType())) {
-    auto* r = static_cast<Renderer*>(c);
-    if (r->enabled() && r->drawMesh()) renderers.push_back(r);
-  }
+  const std::vector<Source> sources = Sources(world);
   std::vector<ParticleSystem*> systems;
   for (Component* c : world.FindObjectsOfType(ParticleSystem::StaticType())) {
     auto* ps = static_cast<ParticleSystem*>(c);
     if (ps->particleCount() > 0) systems.push_back(ps);
   }
 
-  if (frame.light.shadows) AddShadowCasters(frame, renderers, cameras);
+  if (frame.light.shadows) AddShadowCasters(frame, sources, cameras);
 
   for (const Camera* camera : cameras) {
     CameraPass& pass = frame.cameras.emplace_back();
@@ -195,20 +219,18 @@ void Graphics::BuildFrame(Frame& frame) {
     pass.viewport = camera->pixelRect();
     pass.clear = camera->clearFlags;
     pass.background = camera->backgroundColor;
-    for (const Renderer* r : renderers) {
-      if (!camera->DrawsLayer(r->gameObject().layer())) continue;
-      const Material& m = r->drawMaterial();
+    for (const Source& s : sources) {
+      if (!camera->DrawsLayer(s.layer)) continue;
       MeshDraw d;
-      d.mesh = r->drawMesh();
-      d.model = r->transform().localToWorldMatrix();
-      d.color = m.color;
-      if (const Sprite* picture = r->drawTexture(); picture && picture->view().valid())
-        d.texture = picture->view();
-      d.lit = m.lit;
-      d.transparent = m.isTransparent();
-      d.queue = m.renderQueue;
-      d.depth = ViewDepth(pass.view, r->worldBounds().center());
-      d.object_id = r->gameObject().GetInstanceID();
+      d.mesh = s.mesh;
+      d.model = s.model;
+      d.color = s.material->color;
+      if (s.texture && s.texture->view().valid()) d.texture = s.texture->view();
+      d.lit = s.material->lit;
+      d.transparent = s.material->isTransparent();
+      d.queue = s.material->renderQueue;
+      d.depth = ViewDepth(pass.view, s.bounds.center());
+      d.object_id = s.object_id;
       pass.draws.push_back(d);
     }
     for (const ParticleSystem* ps : systems) {

@@ -7,6 +7,8 @@ namespace engine {
 TIPTOE_REFLECT(Renderer, Behaviour) {
   t.field("sharedMaterial", &Renderer::sharedMaterial);
   t.field("castShadows", &Renderer::castShadows);
+  t.field("isStatic", &Renderer::isStatic);
+  t.readonly("batched", &Renderer::batched);
   // The automation driver reads and writes the drawn colour through here (a handle's alpha).
   t.property(
       "color", [](const Renderer& r) { return r.drawMaterial().color; },

@@ -26,6 +26,11 @@ class Renderer : public Behaviour {
   Ref<Material> sharedMaterial;
   // Whether the mesh darkens what lies behind it from the light (opaque, lit materials only).
   bool castShadows = true;
+  // Never moves, hides or changes its look once made: StaticBatch::Combine may merge it with the other
+  // static renderers of its level (StaticBatch.h).
+  bool isStatic = false;
+  // Drawn through a StaticBatch rather than on its own.
+  bool batched() const { return batched_; }
 
   // The renderer's own copy of the shared material (or of the default one), made on first use.
   Material& material();
@@ -48,7 +53,9 @@ class Renderer : public Behaviour {
   Bounds worldBounds() const;
 
  private:
+  friend class StaticBatch;
   std::unique_ptr<Material> own_material_;
+  bool batched_ = false;
 };
 
 }  // namespace engine
