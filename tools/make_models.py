@@ -533,12 +533,33 @@ def exit_mat():
 
 
 def goal_mark():
-    """Under the hips while a handle is held: the part of him the mat must take in."""
-    return [part("Mark", ring(0.3, 0.03, 28, 6), MAT)]
+    """Round the hips while a handle is held: the part of him the mat must take in."""
+    return [part("Mark", ring(0.32, 0.035, 28, 6), RING)]
+
+
+def goal_line():
+    """Across the mat while a handle is held: the line his hips must pass, dashed."""
+    return [part("Dash%d" % i, box(0.12, 0.012, 0.07), RING, (-0.7 + 0.2 * i, 0, 0)) for i in range(8)]
+
+
+def grid(sx, sz, nx, nz):
+    """A flat sheet facing up, of nx × nz squares: enough vertices for ripples to move over."""
+    pos, nrm, tri = [], [], []
+    for j in range(nz + 1):
+        for i in range(nx + 1):
+            pos.append(((i / nx - 0.5) * sx, 0.0, (j / nz - 0.5) * sz))
+            nrm.append((0.0, 1.0, 0.0))
+    for j in range(nz):
+        for i in range(nx):
+            a = j * (nx + 1) + i
+            b, c, d = a + nx + 1, a + 1, a + nx + 2
+            tri += [a, b, c, c, b, d]
+    return pos, nrm, tri
 
 
 def water_surface():
-    return [part("Surface", box(1.0, 0.02, 1.0), WATER)]
+    """The pool's top, a unit sheet the level stretches to the pool (the Ripple moves its light)."""
+    return [part("Surface", grid(1.0, 1.0, 16, 24), WATER, (0, 0.01, 0))]
 
 
 def water_rim():
@@ -553,63 +574,79 @@ def water_rim():
 # --- furniture (standing on the floor at their origin, front towards -z, the camera's side) ---
 
 
+# Furniture: each kind fills the box of its colliders and the looks it replaced (tools/make_levels.py), so
+# that nothing the player sees stands where a body can pass and the room is framed as before.
+
 def bed():
-    return [part("Frame", box(1.0, 0.25, 2.0), WOOD, (0, 0.125, 0)),
-            part("Headboard", box(1.0, 0.7, 0.08), WOOD_DARK, (0, 0.35, 0.96)),
-            part("Mattress", box(0.94, 0.12, 1.9), SHEET, (0, 0.31, 0)),
-            part("Pillow", box(0.6, 0.1, 0.3), WHITE, (0, 0.42, 0.72)),
-            part("Duvet", box(0.98, 0.08, 1.2), QUILT, (0, 0.41, -0.35))]
+    """1.0 × 0.52 × 1.9, the head end towards +z."""
+    return [part("Frame", box(1.0, 0.24, 1.9), WOOD, (0, 0.12, 0)),
+            part("Headboard", box(1.0, 0.28, 0.06), WOOD_DARK, (0, 0.38, 0.92)),
+            part("Mattress", box(0.94, 0.16, 1.76), SHEET, (0, 0.32, -0.05)),
+            part("Pillow", box(0.6, 0.1, 0.3), WHITE, (0, 0.45, 0.68)),
+            part("Duvet", box(0.96, 0.06, 1.1), QUILT, (0, 0.42, -0.35))]
 
 
 def sofa():
-    return [part("Seat", box(1.6, 0.35, 0.8), SOFA, (0, 0.175, 0)),
-            part("Back", box(1.6, 0.45, 0.2), SOFA, (0, 0.5, 0.3)),
-            part("ArmL", box(0.2, 0.25, 0.8), SOFA, (-0.8, 0.45, 0)),
-            part("ArmR", box(0.2, 0.25, 0.8), SOFA, (0.8, 0.45, 0)),
-            part("CushionL", box(0.7, 0.08, 0.6), (0.70, 0.52, 0.74), (-0.38, 0.39, -0.05)),
-            part("CushionR", box(0.7, 0.08, 0.6), (0.70, 0.52, 0.74), (0.38, 0.39, -0.05))]
+    """1.6 × 0.75 × 0.7, the back towards −z."""
+    return [part("Seat", box(1.6, 0.36, 0.6), SOFA, (0, 0.18, 0.05)),
+            part("Back", box(1.6, 0.75, 0.2), SOFA, (0, 0.375, -0.25)),
+            part("ArmL", box(0.16, 0.6, 0.6), SOFA, (-0.72, 0.3, 0.05)),
+            part("ArmR", box(0.16, 0.6, 0.6), SOFA, (0.72, 0.3, 0.05)),
+            part("CushionL", box(0.62, 0.08, 0.5), (0.70, 0.52, 0.74), (-0.32, 0.4, 0.07)),
+            part("CushionR", box(0.62, 0.08, 0.5), (0.70, 0.52, 0.74), (0.32, 0.4, 0.07))]
 
 
 def table_furniture():
-    return [part(p["name"], p["solid"], p["color"], (p["at"][0], p["at"][1] + 0.74, p["at"][2]), p["euler"])
-            for p in table()]
+    """1.2 × 0.74 × 0.8: a top on four legs."""
+    parts = [part("Top", box(1.2, 0.04, 0.8), WOOD, (0, 0.72, 0)),
+             part("Apron", box(1.1, 0.06, 0.7), WOOD_DARK, (0, 0.67, 0))]
+    for i, (x, z) in enumerate([(x, z) for x in (-0.55, 0.55) for z in (-0.35, 0.35)]):
+        parts.append(part("Leg%d" % i, box(0.06, 0.7, 0.06), WOOD_DARK, (x, 0.35, z)))
+    return parts
 
 
 def wardrobe():
-    return [part("Body", box(1.0, 1.8, 0.6), WOOD, (0, 0.9, 0)),
-            part("DoorL", box(0.47, 1.6, 0.02), WOOD_DARK, (-0.245, 0.95, -0.305)),
-            part("DoorR", box(0.47, 1.6, 0.02), WOOD_DARK, (0.245, 0.95, -0.305)),
-            part("KnobL", sphere(0.03), GOLD, (-0.05, 0.95, -0.33)),
-            part("KnobR", sphere(0.03), GOLD, (0.05, 0.95, -0.33))]
+    """1.0 × 1.2 × 0.55, the doors towards +z."""
+    return [part("Body", box(1.0, 1.2, 0.55), WOOD, (0, 0.6, 0)),
+            part("DoorL", box(0.47, 1.1, 0.01), WOOD_DARK, (-0.245, 0.6, 0.28)),
+            part("DoorR", box(0.47, 1.1, 0.01), WOOD_DARK, (0.245, 0.6, 0.28)),
+            part("Top", box(1.0, 0.03, 0.55), WOOD_DARK, (0, 1.185, 0))]
 
 
 def shelf():
-    parts = [part("SideL", box(0.04, 1.2, 0.3), WOOD, (-0.48, 0.6, 0)),
-             part("SideR", box(0.04, 1.2, 0.3), WOOD, (0.48, 0.6, 0))]
-    for i, y in enumerate((0.02, 0.42, 0.82, 1.18)):
-        parts.append(part("Board%d" % i, box(1.0, 0.04, 0.3), WOOD, (0, y, 0)))
-    for i in range(6):
-        parts.append(part("Book%d" % i, box(0.08, 0.28, 0.22), BOOKS[i % 4], (-0.38 + i * 0.1, 0.58, 0)))
+    """1.2 × 0.9 × 0.35, open towards +z, with books."""
+    parts = [part("SideL", box(0.04, 0.9, 0.35), WOOD, (-0.58, 0.45, 0)),
+             part("SideR", box(0.04, 0.9, 0.35), WOOD, (0.58, 0.45, 0)),
+             part("Back", box(1.12, 0.9, 0.02), WOOD_DARK, (0, 0.45, -0.165))]
+    for i, y in enumerate((0.02, 0.45, 0.88)):
+        parts.append(part("Board%d" % i, box(1.12, 0.04, 0.35), WOOD, (0, y, 0)))
+    for row, y in enumerate((0.17, 0.6)):
+        for i in range(8):
+            height = 0.2 + 0.04 * ((i + row) % 3)
+            parts.append(part("Book%d_%d" % (row, i), box(0.09, height, 0.24), BOOKS[(i + row) % 4],
+                              (-0.46 + i * 0.125, y - 0.13 + height / 2, 0)))
     return parts
 
 
 def rug():
-    return [part("Rug", box(1.6, 0.01, 1.0), RUG, (0, 0.005, 0)),
-            part("Edge", ring(0.5, 0.02, 32, 4), RUG_EDGE, (0, 0.011, 0), None, (1.5, 1, 0.9))]
+    """1.6 × 0.02 × 1.2, with a pale border."""
+    return [part("Rug", box(1.6, 0.02, 1.2), RUG, (0, 0.01, 0)),
+            part("Edge", ring(0.5, 0.008, 32, 4), RUG_EDGE, (0, 0.012, 0), None, (1.45, 1, 1.05))]
 
 
 def wall():
-    """A unit of wall: a metre long (x), 0.6 high, 0.12 thick, with a trim along its top."""
-    return [part("Wall", box(1.0, 0.6, 0.12), WALL, (0, 0.3, 0)),
-            part("Trim", box(1.0, 0.04, 0.14), TRIM, (0, 0.6, 0))]
+    """A metre of wall, 0.9 high and 0.2 thick, with a pale trim along its top."""
+    return [part("Wall", box(1.0, 0.86, 0.2), WALL, (0, 0.43, 0)),
+            part("Trim", box(1.0, 0.04, 0.2), TRIM, (0, 0.88, 0))]
 
 
 def doorway():
-    """A wall a metre long with a 0.7 opening in its middle."""
-    return [part("Left", box(0.15, 0.6, 0.12), WALL, (-0.425, 0.3, 0)),
-            part("Right", box(0.15, 0.6, 0.12), WALL, (0.425, 0.3, 0)),
-            part("PostL", box(0.05, 0.64, 0.14), TRIM, (-0.35, 0.32, 0)),
-            part("PostR", box(0.05, 0.64, 0.14), TRIM, (0.35, 0.32, 0))]
+    """The posts either side of a metre's opening, 1.0 high: lighter than the walls, so the way shows."""
+    post = (0.12, 0.97, 0.24)
+    return [part("PostL", box(*post), WOOD, (-0.56, post[1] / 2, 0)),
+            part("PostR", box(*post), WOOD, (0.56, post[1] / 2, 0)),
+            part("CapL", box(0.12, 0.03, 0.24), TRIM, (-0.56, 0.985, 0)),
+            part("CapR", box(0.12, 0.03, 0.24), TRIM, (0.56, 0.985, 0))]
 
 
 MODELS = {
@@ -618,7 +655,7 @@ MODELS = {
     "cat": cat, "cactus": cactus, "quilt": quilt, "table": table, "bottle": bottle, "bottle_shards": shards,
     "person_bed": person_bed, "baby_cot": baby_cot, "clock": clock, "cup": cup,
     "sleep_marker": sleep_marker, "handle_ring": handle_ring, "exit_door": exit_door, "exit_mat": exit_mat,
-    "goal_mark": goal_mark, "water_surface": water_surface, "water_rim": water_rim,
+    "goal_mark": goal_mark, "goal_line": goal_line, "water_surface": water_surface, "water_rim": water_rim,
     "furniture_bed": bed, "furniture_sofa": sofa, "furniture_table": table_furniture,
     "furniture_wardrobe": wardrobe, "furniture_shelf": shelf, "furniture_rug": rug, "furniture_wall": wall,
     "furniture_doorway": doorway,

@@ -431,9 +431,13 @@ EXIT_Z = 3.7
 
 def exit_prefab():
     """The exit: a door in the back wall and the mat in front of it that the hips must reach."""
-    return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"}], [
+    return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"},
+                        {"type": "ExitHint", "partMark": ref("PartMark"), "line": ref("Line")}], [
         # Lit from within: unlit, so it glows in the dim room; it casts no shadow.
         look("exit_mat", "model_unlit", (0, -0.115, 0.4), obj_name="Mat", still=True),
+        # Shown while a handle is held: the line the hips must pass and a ring under the hips.
+        obj("Line", [transform((0, -0.1, 0)), model("goal_line", "model_unlit", False)], active=False),
+        obj("PartMark", [transform((0, -0.1, 0)), model("goal_mark", "model_unlit", False)], active=False),
         look("exit_door", "model", (0, -0.12, BACK_WALL_Z - EXIT_Z - 0.06), obj_name="Door", still=True),
     ])
 
@@ -451,7 +455,8 @@ def water(size=(1.2, 0.3, 2.0)):
         {"type": "BoxCollider", "isTrigger": True, "center": [0, size[1] / 2, 0], "size": r3(size)},
         {"type": "Water", "obj": asset("%s/shuihua.json" % PLAY), "audioSource": ref("", "AudioSource")},
         audio_source("splash"),
-    ], [look("water_surface", "water", (0, 0.03, 0), None, (size[0], 1, size[2]), obj_name="Surface"),
+    ], [obj("Surface", [transform((0, 0.03, 0), None, (size[0], 1, size[2])), model("water_surface", "water"),
+                        {"type": "Ripple"}]),
         look("water_rim", "model", shadows=False, obj_name="Rim", still=True)], layer="Water")
 
 
