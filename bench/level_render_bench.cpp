@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/GameMgr.h"
 #include "engine/assets/Assets.h"
@@ -20,6 +21,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Ripple.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -38,8 +41,9 @@ void BuildLevel(int level) {
   for (const char* part : {"Main Camera", "Directional Light"}) {
     if (const engine::Transform* t = scene.transform().Find(part)) engine::Instantiate(t->gameObject());
   }
-  engine::Instantiate(
+  engine::GameObject& room = engine::Instantiate(
       *engine::Assets::Load<engine::Prefab>("levels/level0" + std::to_string(level) + ".json"));
+  engine::StaticBatch::Combine(room);  // as GameMgr does when it loads a level
   for (int i = 0; i < 50; ++i)
     engine::Physics::Step(engine::Time::fixedDeltaTime());
 }
@@ -61,9 +65,16 @@ void BM_LevelFrameGl(benchmark::State& state) {
     engine::Graphics::Screenshot(std::string(path) + "." + std::to_string(state.range(0)) + ".png");
   engine::GameObject* moving = state.range(1) ? engine::World::Get().Find("Sleeper") : nullptr;
   engine::Transform* sleeper = moving ? &moving->transform() : nullptr;
+  std::vector<engine::Ripple*> water;
+  for (engine::Component* c : engine::World::Get().FindObjectsOfType(engine::Ripple::StaticType()))
+    water.push_back(static_cast<engine::Ripple*>(c));
   int draws = 0;
   float nudge = 0.001f;
+  float seconds = 0;
   for (auto _ : state) {
+    seconds += 1.0f / 60.0f;
+    for (engine::Ripple* w : water)
+      w->Wave(seconds);  // the water moves in every frame
     if (sleeper) {
       sleeper->set_position(sleeper->position() + engine::Vector3(nudge, 0, 0));
       nudge = -nudge;

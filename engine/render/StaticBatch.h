@@ -29,8 +29,8 @@ class StaticBatch : public Behaviour {
   struct Part {
     std::shared_ptr<Mesh> mesh;          // in world space
     std::unique_ptr<Material> material;  // white: the colours are in the vertices
-    const Sprite* texture =
-        nullptr;  // the material's or the model's picture (content, which outlives levels)
+    // The material's or the model's picture: content, which outlives the levels.
+    const Sprite* texture = nullptr;
     bool castShadows = true;
     int layer = 0;
   };
