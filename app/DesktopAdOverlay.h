@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Math.h"
 #include "engine/base/Object.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/time/Timers.h"

@@ -2,6 +2,7 @@
 
 #include "common/IResetable.h"
 #include "engine/assets/Prefab.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 
 namespace Common {

@@ -22,7 +22,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

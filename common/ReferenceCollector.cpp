@@ -1,6 +1,7 @@
 #include "common/ReferenceCollector.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 
 namespace Common {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/ReferenceCollectorData.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/GameObject.h"
 
 namespace Common {

@@ -1,6 +1,7 @@
 #include "common/ReferenceCollectorData.h"
 
 #include "engine/assets/Asset.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/reflect/Codec.h"
 
 namespace engine {

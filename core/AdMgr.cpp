@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "sdk/MiniGameBase.h"
 #include "sdk/ViRazi.h"
 

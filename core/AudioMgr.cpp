@@ -4,6 +4,7 @@
 
 #include "core/SettingMgr.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(AudioMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);

@@ -4,6 +4,7 @@
 #include "core/LevelData.h"
 #include "core/SettingData.h"
 #include "core/SpeedData.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(LevelData, engine::DataAsset) {
   t.field("Index", &LevelData::Index);

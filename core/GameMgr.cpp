@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Vibration.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/scene/World.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class InfoData : public engine::DataAsset {
   TIPTOE_CLASS(InfoData)

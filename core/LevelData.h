@@ -5,7 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Prefab.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class LeadData;
 

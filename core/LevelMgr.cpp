@@ -4,6 +4,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(LevelMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);

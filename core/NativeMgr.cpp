@@ -1,6 +1,7 @@
 #include "core/NativeMgr.h"
 
 #include "core/GameMgr.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

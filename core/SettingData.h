@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class SettingData : public engine::DataAsset {
   TIPTOE_CLASS(SettingData)

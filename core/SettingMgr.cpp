@@ -1,5 +1,7 @@
 #include "core/SettingMgr.h"
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(SettingMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);
   t.field("speedData", &SettingMgr::speedData);

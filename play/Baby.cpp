@@ -1,5 +1,6 @@
 #include "play/Baby.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(Baby, PropBase) {

@@ -2,6 +2,7 @@
 
 #include "core/EventMgr.h"
 #include "core/GameStartEvent.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(BeiZi, PropBase) {}
 

@@ -1,6 +1,7 @@
 #include "play/Bottle.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

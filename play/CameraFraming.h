@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"

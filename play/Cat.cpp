@@ -1,5 +1,7 @@
 #include "play/Cat.h"
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(Cat, PropBase) {}
 
 void Cat::PlayerTigger() {

@@ -6,6 +6,7 @@
 #include "core/SettingMgr.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

@@ -2,6 +2,7 @@
 
 #include "core/GameMgr.h"
 #include "engine/platform/Input.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"

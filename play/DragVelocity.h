@@ -11,7 +11,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"

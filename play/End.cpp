@@ -3,6 +3,7 @@
 #include "core/EventMgr.h"
 #include "core/GameMgr.h"
 #include "core/OnEndTirggerEvent.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 

@@ -5,7 +5,7 @@
 // play, so the event is raised once per attempt. Without an active object tagged "End" there is no goal.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class End : public engine::Behaviour {

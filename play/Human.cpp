@@ -1,5 +1,6 @@
 #include "play/Human.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -3,6 +3,7 @@
 #include "core/EventMgr.h"
 #include "core/GameStartEvent.h"
 #include "core/WakeUpEvent.h"
+#include "engine/reflect/Class.h"
 #include "engine/time/Time.h"
 
 TIPTOE_REFLECT(HumanFace, engine::Behaviour) {

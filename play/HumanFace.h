@@ -7,7 +7,7 @@
 // The steps are per frame, not per second: a full change takes 20 frames at any frame rate.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "play/EyeState.h"

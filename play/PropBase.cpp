@@ -6,6 +6,7 @@
 #include "core/WakeUpEvent.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Timers.h"

@@ -4,6 +4,7 @@
 #include "core/GameMgr.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 
 TIPTOE_REFLECT(Water, engine::Behaviour) {

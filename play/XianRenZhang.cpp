@@ -1,6 +1,7 @@
 #include "play/XianRenZhang.h"
 
 #include "core/GameMgr.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(XianRenZhang, PropBase) {
   t.field("MaxValue", &XianRenZhang::MaxValue);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/reflect/Class.h"
+
 BaseParams::BaseParams() : engine::Object("BaseParams") {}
 
 BaseParams::BaseParams(std::string labelName, int age, std::string company, std::string softCode,

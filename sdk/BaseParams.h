@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class BaseParams : public engine::Object {
   TIPTOE_CLASS(BaseParams)

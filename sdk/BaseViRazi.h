@@ -24,7 +24,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 class GameObject;

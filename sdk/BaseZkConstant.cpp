@@ -1,5 +1,7 @@
 #include "sdk/BaseZkConstant.h"
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(BaseZkConstant, void) {
   t.static_field("IS_VIVO_GAME", &BaseZkConstant::IS_VIVO_GAME);
   t.static_field("IS_OPPO_GAME", &BaseZkConstant::IS_OPPO_GAME);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 struct BaseZkConstant {
   TIPTOE_RECORD(BaseZkConstant)

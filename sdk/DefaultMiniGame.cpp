@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 
 using engine::Debug;
 

@@ -1,5 +1,6 @@
 #include "sdk/LabelDocuments.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/reflect/JsonText.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/reflect/Codec.h"
 
 struct LabelText {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/Class.h"
 
 bool IsServerHost(const std::string& host) {
   const size_t colon = host.find(':');

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 struct LabelServer {
   TIPTOE_RECORD(LabelServer)

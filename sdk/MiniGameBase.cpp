@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/ViRazi.h"
 #include "sdk/Zk_privacy.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class MiniGameBase : public engine::Object {
   TIPTOE_CLASS(MiniGameBase)

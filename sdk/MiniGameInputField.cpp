@@ -1,6 +1,7 @@
 #include "sdk/MiniGameInputField.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(MiniGameInputField, engine::Behaviour) {

@@ -4,7 +4,7 @@
 // field's own handling of presses is untouched.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/InputField.h"

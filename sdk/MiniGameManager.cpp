@@ -1,6 +1,7 @@
 #include "sdk/MiniGameManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/AndroidGame.h"
 #include "sdk/MiniGameInputField.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "sdk/MiniGameBase.h"
 
 namespace engine {

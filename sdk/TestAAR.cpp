@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "sdk/ZkUtil.h"
 
 TIPTOE_REFLECT(TestAAR, engine::Behaviour) {

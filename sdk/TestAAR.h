@@ -2,7 +2,7 @@
 // and logs the host's answer after "------". No scene of the game uses it.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class TestAAR : public engine::Behaviour {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(UserAgreement, engine::Behaviour) {
   t.field("Main", &UserAgreement::Main);

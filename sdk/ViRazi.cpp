@@ -1,5 +1,7 @@
 #include "sdk/ViRazi.h"
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(ViRazi, BaseViRazi) {
   t.static_field("Instance", &ViRazi::s_instance);
 }

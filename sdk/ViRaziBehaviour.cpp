@@ -1,6 +1,7 @@
 #include "sdk/ViRaziBehaviour.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "sdk/MiniGameManager.h"
 #include "sdk/ZkUtil.h"
 

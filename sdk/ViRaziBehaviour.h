@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class ViRaziBehaviour : public engine::Behaviour {

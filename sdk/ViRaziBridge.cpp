@@ -1,6 +1,7 @@
 #include "sdk/ViRaziBridge.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

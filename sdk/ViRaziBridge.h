@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "sdk/ZkCallBackManager.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class ViRaziUtilLoader;

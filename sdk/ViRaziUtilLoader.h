@@ -35,7 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
+#include "engine/reflect/Type.h"
 #include "sdk/LabelServer.h"
 #include "sdk/LabelTransport.h"
 

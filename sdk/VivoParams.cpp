@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/reflect/Class.h"
+
 VivoParams::VivoParams() {
   set_name("VivoParams");
 }

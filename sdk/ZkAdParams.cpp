@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/Class.h"
 #include "sdk/BaseZkConstant.h"
 #include "sdk/VivoParams.h"
 

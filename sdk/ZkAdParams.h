@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "sdk/BaseParams.h"
 
 struct ZkAdParams {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 struct ZkBaseResponse {
   TIPTOE_RECORD(ZkBaseResponse)

@@ -1,6 +1,7 @@
 #include "sdk/ZkBtns.h"
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "sdk/ViRazi.h"
 
 TIPTOE_REFLECT(ZkBtns, engine::Behaviour) {

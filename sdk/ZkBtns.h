@@ -7,7 +7,7 @@
 // btnShare and btnSubmsg have no control in any store of this game and stay empty.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/reflect/JsonText.h"
 #include "sdk/ZkCommonResponse.h"
 

@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "sdk/ZkBaseResponse.h"
 
 using ZkResponseCallback = std::function<void(const ZkBaseResponse*)>;

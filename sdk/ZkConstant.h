@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 struct ZkConstant {
   TIPTOE_RECORD(ZkConstant)

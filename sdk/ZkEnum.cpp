@@ -1,5 +1,7 @@
 #include "sdk/ZkEnum.h"
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(ZkEnum::PLATFORM, void) {
   t.static_field("MI", &ZkEnum::PLATFORM::MI);
   t.static_field("OPPO", &ZkEnum::PLATFORM::OPPO);

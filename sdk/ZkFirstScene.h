@@ -15,7 +15,7 @@
 // handle, logs in where the store requires it (huawei, mi) and loads the game scene.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/Class.h"
 #include "engine/reflect/JsonText.h"
 
 TIPTOE_REFLECT(ZkPrivacyData, void) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 struct ZkPrivacyData {
   TIPTOE_RECORD(ZkPrivacyData)

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/reflect/Class.h"
 #include "sdk/AndroidGame.h"
 
 TIPTOE_REFLECT(ZkUtil, void) {

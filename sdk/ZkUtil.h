@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 class ZkUtil : public engine::Object {
   TIPTOE_CLASS(ZkUtil)

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "sdk/BaseZkConstant.h"

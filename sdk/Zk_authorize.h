@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 

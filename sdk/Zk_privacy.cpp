@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 #include "sdk/ViRazi.h"
 #include "sdk/ZkAdParams.h"

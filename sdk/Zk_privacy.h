@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "sdk/ZkPrivacyData.h"
 #include "sdk/ZkPrivacyWindow.h"

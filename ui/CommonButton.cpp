@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/AudioMgr.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"

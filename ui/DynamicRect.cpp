@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/reflect/Class.h"
 #include "ui/RectTransformExtension.h"
 
 TIPTOE_REFLECT(DynamicRect, void) {

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/ui/RectLayout.h"
 
 class DynamicRect {

@@ -6,6 +6,7 @@
 #include "core/LevelMgr.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Class.h"
 #include "ui/UIMgr.h"
 
 TIPTOE_REFLECT(EditorPanel, UIPanelBase) {

@@ -3,6 +3,7 @@
 #include "core/AdMgr.h"
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(GameOverPanel, UIPanelBase) {
   t.readonly("m_ReStartBtn", [](const GameOverPanel& p) { return p.m_ReStartBtn; });

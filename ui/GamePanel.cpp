@@ -7,6 +7,7 @@
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
 #include "core/SettingMgr.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "play/PropBase.h"

@@ -1,6 +1,7 @@
 #include "ui/GameVictoryPanel.h"
 
 #include "core/GameMgr.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(GameVictoryPanel, UIPanelBase) {
   t.readonly("m_NextBtn", [](const GameVictoryPanel& p) { return p.m_NextBtn; });

@@ -4,6 +4,7 @@
 #include "core/EventMgr.h"
 #include "core/LeadOverEvent.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 

@@ -9,7 +9,7 @@
 // stays over LockObj when the screen changes size and the room is framed anew.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class CommonEventArgs;

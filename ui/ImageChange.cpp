@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(ImageChange, engine::Behaviour) {

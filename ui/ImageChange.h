@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/AssetRef.h"

@@ -2,6 +2,7 @@
 
 #include "core/EventMgr.h"
 #include "core/LeadOverEvent.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(LeadPanel, UIPanelBase) {

@@ -8,6 +8,7 @@
 #include "core/SettingMgr.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/Class.h"
 #include "ui/UIMgr.h"
 
 TIPTOE_REFLECT(LevelLoopItem, LoopListItem) {

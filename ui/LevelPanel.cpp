@@ -3,6 +3,7 @@
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "ui/LevelLoopItem.h"
 
 TIPTOE_REFLECT(LevelPanel, UIPanelBase) {

@@ -3,6 +3,7 @@
 #include "core/GameMgr.h"
 #include "core/SettingMgr.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/Class.h"
 #include "ui/UIMgr.h"
 
 TIPTOE_REFLECT(LoadingPanel, UIPanelBase) {

@@ -8,6 +8,7 @@
 
 #include "common/ReferenceCollectorData.h"  // the codec of a Ref to any engine object
 #include "engine/assets/Prefab.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 #include "engine/time/Tween.h"
 #include "ui/RectTransformExtension.h"

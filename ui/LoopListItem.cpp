@@ -4,6 +4,7 @@
 
 #include "common/GameObjectHelper.h"
 #include "common/ReferenceCollectorData.h"  // the codec of a Ref to any engine object
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 
 // A renderer's cell reads as the cell's record, or null while the renderer is free.

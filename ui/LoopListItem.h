@@ -28,7 +28,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Class.h"
+
 TIPTOE_REFLECT(MeterTint, engine::Behaviour) {
   t.field("slider", &MeterTint::slider);
   t.field("colors", &MeterTint::colors);

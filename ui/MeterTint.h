@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 

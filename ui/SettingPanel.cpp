@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/SettingMgr.h"
+#include "engine/reflect/Class.h"
 
 TIPTOE_REFLECT(SettingPanel, UIPanelBase) {
   t.field("m_damp", &SettingPanel::m_damp);

@@ -1,5 +1,6 @@
 #include "ui/SlideScrollView.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/RectLayout.h"
 

@@ -19,7 +19,7 @@
 // "currentContentLocalPos", "totalItemNum", "currenIndex".
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ScrollRect.h"

@@ -5,6 +5,7 @@
 #include "core/GameMgr.h"
 #include "core/LevelMgr.h"
 #include "core/SettingMgr.h"
+#include "engine/reflect/Class.h"
 #include "ui/UIMgr.h"
 
 TIPTOE_REFLECT(StartPanel, UIPanelBase) {

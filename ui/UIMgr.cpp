@@ -8,6 +8,7 @@
 #include "core/SettingMgr.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "ui/UIPanelBase.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(UIPanelBase, void) {

@@ -22,7 +22,7 @@
 #include <type_traits>
 
 #include "common/ReferenceCollector.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/AdMgr.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 TIPTOE_REFLECT(WindowPanel, UIPanelBase) {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentContext.h"
+#include "engine/reflect/Class.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 

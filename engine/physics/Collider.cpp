@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 class btCollisionShape;

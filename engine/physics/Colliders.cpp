@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/reflect/Class.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

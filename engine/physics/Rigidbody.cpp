@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

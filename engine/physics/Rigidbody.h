@@ -27,7 +27,7 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UserData.h"
+#include "engine/reflect/Class.h"
 
 namespace engine {
 

@@ -46,7 +46,7 @@
 #include "engine/platform/HostMessages.h"
 #include "engine/platform/InterstitialCap.h"
 #include "engine/platform/RecordingHost.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 

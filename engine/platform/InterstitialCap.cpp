@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/Settings.h"
+#include "engine/reflect/Class.h"
 
 namespace engine {
 

@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
+#include "engine/reflect/Type.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Registering a class: its name, its reflected base, its fields, properties, operations and statics.
 //
-//   // Rigidbody.h
+//   // Rigidbody.h (includes engine/reflect/Declare.h)
 //   class Rigidbody : public Component {
 //     TIPTOE_CLASS(Rigidbody)
 //     float mass = 1;
@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 
@@ -258,22 +259,6 @@ const TypeInfo& DefineClass(const char* name, void (*describe)(ClassBuilder<C>&)
 
 }  // namespace detail
 }  // namespace engine
-
-#define TIPTOE_CAT_(a, b) a##b
-#define TIPTOE_CAT(a, b) TIPTOE_CAT_(a, b)
-
-// In an Object subclass: declares its registered type.
-#define TIPTOE_CLASS(Class)                            \
- public:                                               \
-  static const ::engine::TypeInfo& StaticType();       \
-  const ::engine::TypeInfo& GetType() const override { \
-    return Class::StaticType();                        \
-  }
-
-// In a plain record: declares its registered type.
-#define TIPTOE_RECORD(Class) \
- public:                     \
-  static const ::engine::TypeInfo& StaticType();
 
 // In the class's .cpp: the registration list, a function body over the builder `t`.
 #define TIPTOE_REFLECT(Class, Base)                                        \

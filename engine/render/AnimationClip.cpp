@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

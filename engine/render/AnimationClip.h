@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 

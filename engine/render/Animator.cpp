@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

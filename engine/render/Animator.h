@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Codec.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/scene/Component.h"
 

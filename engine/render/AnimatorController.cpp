@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentContext.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Animator.h"
 
 namespace engine {

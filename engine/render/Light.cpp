@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 

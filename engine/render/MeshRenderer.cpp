@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/reflect/Class.h"
+
 namespace engine {
 
 TIPTOE_REFLECT(MeshRenderer, Renderer) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Class.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

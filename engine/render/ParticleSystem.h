@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

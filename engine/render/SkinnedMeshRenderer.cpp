@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/reflect/Class.h"
+
 namespace engine {
 
 TIPTOE_REFLECT(Button, Selectable) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Window.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"

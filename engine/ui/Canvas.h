@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/ui/FastLookup.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 // an inactive object) counts as absent.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Window.h"
+#include "engine/reflect/Class.h"
 
 namespace engine {
 

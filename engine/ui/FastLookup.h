@@ -4,6 +4,7 @@
 // type names here — was most of their cost. Only for registered classes (TIPTOE_CLASS).
 #pragma once
 
+#include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 

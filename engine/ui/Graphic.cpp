@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/RectLayout.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/render/ScreenDraw.h"
 
 namespace engine {

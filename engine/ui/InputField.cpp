@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/platform/Input.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Font.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 // box). Masks nest: the clips intersect. The mask's own graphic, if any, is not clipped by itself.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
 

@@ -30,7 +30,7 @@
 // Not here: scroll bars, the mouse wheel, nested scroll views passing drags to each other.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectLayout.h"

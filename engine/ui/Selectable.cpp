@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Class.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 

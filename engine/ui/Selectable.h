@@ -14,7 +14,7 @@
 // Not here: sprite-swap and animation transitions, navigation between controls.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/RectLayout.h"
 

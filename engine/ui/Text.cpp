@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/reflect/Class.h"
 #include "engine/render/RichText.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/scene/RectTransform.h"

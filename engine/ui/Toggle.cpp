@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/reflect/Class.h"
+
 namespace engine {
 
 TIPTOE_REFLECT(Toggle, Selectable) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Toggle.h"
 

@@ -10,7 +10,7 @@
 // refused. Registered: "allowSwitchOff"; operation "AnyTogglesOn".
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

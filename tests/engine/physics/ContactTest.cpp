@@ -5,6 +5,8 @@
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
+#include "engine/reflect/Class.h"
+
 namespace physicstest {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
+#include "engine/reflect/Class.h"
+
 namespace physicstest {
 
 TIPTOE_REFLECT(ContactRecorder, engine::Behaviour) {

@@ -14,7 +14,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

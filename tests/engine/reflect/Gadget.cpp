@@ -1,5 +1,6 @@
 #include "tests/engine/reflect/Gadget.h"
 
+#include "engine/reflect/Class.h"
 #include "engine/scene/World.h"
 
 namespace reflecttest {

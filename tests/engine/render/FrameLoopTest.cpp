@@ -2,6 +2,7 @@
 // animators stepping on the Time module's clocks.
 #include <gtest/gtest.h>
 
+#include "engine/reflect/Class.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/reflect/Class.h"
+
 namespace scenetest {
 
 using engine::Behaviour;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/reflect/Class.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiTestSupport.h"

@@ -1,5 +1,7 @@
 #include "tests/engine/ui/UiTestSupport.h"
 
+#include "engine/reflect/Class.h"
+
 namespace uitest {
 
 TIPTOE_REFLECT(Recorder, engine::Behaviour) {}

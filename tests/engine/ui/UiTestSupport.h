@@ -11,7 +11,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/World.h"

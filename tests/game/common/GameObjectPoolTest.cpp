@@ -3,6 +3,7 @@
 #include "common/GameObjectPool.h"
 #include "common/IResetable.h"
 #include "engine/assets/Prefab.h"
+#include "engine/reflect/Class.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

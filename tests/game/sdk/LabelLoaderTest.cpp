@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/Class.h"
 #include "game/sdk/LabelTestSupport.h"
 #include "sdk/ViRaziUtilLoader.h"
 

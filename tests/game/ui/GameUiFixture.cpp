@@ -8,6 +8,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Vibration.h"
 #include "engine/platform/Window.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"

@@ -23,7 +23,7 @@
 #include "core/SettingData.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/PlatformTestSupport.h"
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UI.h"
