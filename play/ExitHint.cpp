@@ -1,6 +1,7 @@
 #include "play/ExitHint.h"
 
 #include "core/GameMgr.h"
+#include "engine/reflect/Class.h"
 #include "engine/scene/Transform.h"
 #include "play/Drag.h"
 #include "play/End.h"

@@ -4,7 +4,7 @@
 // both otherwise. Both are children of the exit, authored inactive.
 #pragma once
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

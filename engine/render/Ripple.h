@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 

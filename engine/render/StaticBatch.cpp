@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/reflect/Class.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

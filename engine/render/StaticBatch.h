@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
