@@ -12,6 +12,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/reflect/Class.h"
 #include "engine/render/Camera.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
@@ -194,6 +195,8 @@ void GameMgr::LoadLevelPrefab() {
   // event bus before the new level's register.
   if (engine::GameObject* old = LevelPrefab.get()) engine::World::DestroyImmediate(old);
   LevelPrefab = LevelMgr::Instance().GetLevelPrefab();
+  // The room, its furniture and the door never move: a few merged draws rather than one each.
+  if (LevelPrefab) engine::StaticBatch::Combine(*LevelPrefab);
 
   victoryEffect = nullptr;
   if (engine::Camera* camera = engine::Camera::main()) {

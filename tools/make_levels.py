@@ -17,7 +17,8 @@ every floor point is then within 9.5 units of the camera, inside the handles' 10
 
 Furniture and walls are static parts of the room: box colliders without a rigid body on the walls' layer
 (Default), which the props do not hear (they react to the layers "Player" and "Ground" only), so bumping
-them is silent and a prop may stand on them. Each kind has a child "Visual" with its look and no collider.
+them is silent and a prop may stand on them. Each kind has a child "Visual" with its look and no collider,
+marked static: the game draws the still room merged (StaticBatch).
 Standard library only, and deterministic.
 """
 
@@ -29,7 +30,7 @@ import re
 import sys
 
 from content_files import write_or_check
-from make_play_content import BACK_WALL_Z, EXIT_Z, MATERIALS, PLAY, asset, nested, obj, r3, ref, transform
+from make_play_content import BACK_WALL_Z, EXIT_Z, PLAY, asset, model, nested, obj, r3, ref, transform
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
@@ -43,20 +44,9 @@ WALL_THICKNESS = 0.2  # thick enough that a hard pull cannot press a limb throug
 FRICTION = 0.2  # the body slides along furniture rather than sticking to it
 
 # ---------------------------------------------------------------------------------------------------------
-# Furniture: kind -> (natural size x, y, z; colliders as (centre, size) in the natural frame; look parts).
+# Furniture: kind -> (natural size x, y, z; colliders as (centre, size) in the natural frame). Its look is
+# the model furniture_<kind> of tools/make_models.py, made to the same box.
 # The root stands on the floor at its footprint's middle; a level may stretch a kind with "size".
-
-# Colours of the furniture's own materials; the floor, walls, table and bed share the play materials.
-FURNITURE_COLOURS = {
-    "bed_frame": [0.62, 0.45, 0.32, 1],
-    "sofa": [0.55, 0.5, 0.75, 1],
-    "wardrobe": [0.7, 0.52, 0.36, 1],
-    "shelf": [0.66, 0.5, 0.34, 1],
-    "book": [0.35, 0.55, 0.7, 1],
-    "rug": [0.8, 0.4, 0.35, 1],
-    "door_frame": [0.55, 0.38, 0.22, 1],
-}
-
 
 def box(centre, size):
     return (tuple(centre), tuple(size))
@@ -64,56 +54,45 @@ def box(centre, size):
 
 def kinds():
     out = {}
-    out["bed"] = ((1.0, 0.45, 1.9), [box((0, 0.225, 0), (1.0, 0.45, 1.9))],
-                  [("Frame", "Cube", "bed_frame", (0, 0.12, 0), (1.0, 0.24, 1.9)),
-                   ("Mattress", "Cube", "bed", (0, 0.34, -0.08), (0.94, 0.2, 1.7)),
-                   ("Pillow", "Cube", "bed", (0, 0.48, 0.72), (0.6, 0.08, 0.3))])
-    out["sofa"] = ((1.6, 0.75, 0.7), [box((0, 0.2, 0.05), (1.6, 0.4, 0.6)), box((0, 0.375, -0.25), (1.6, 0.75, 0.2))],
-                   [("Seat", "Cube", "sofa", (0, 0.2, 0.05), (1.6, 0.4, 0.6)),
-                    ("Back", "Cube", "sofa", (0, 0.375, -0.25), (1.6, 0.75, 0.2)),
-                    ("ArmL", "Cube", "sofa", (-0.72, 0.3, 0.05), (0.16, 0.6, 0.6)),
-                    ("ArmR", "Cube", "sofa", (0.72, 0.3, 0.05), (0.16, 0.6, 0.6))])
+    out["bed"] = ((1.0, 0.45, 1.9), [box((0, 0.225, 0), (1.0, 0.45, 1.9))])
+    out["sofa"] = ((1.6, 0.75, 0.7), [box((0, 0.2, 0.05), (1.6, 0.4, 0.6)), box((0, 0.375, -0.25), (1.6, 0.75, 0.2))])
     legs = [(x, z) for x in (-0.55, 0.55) for z in (-0.35, 0.35)]
     out["table"] = ((1.2, 0.74, 0.8),
-                    [box((0, 0.72, 0), (1.2, 0.04, 0.8))] + [box((x, 0.35, z), (0.06, 0.7, 0.06)) for x, z in legs],
-                    [("Top", "Cube", "table", (0, 0.72, 0), (1.2, 0.04, 0.8))] +
-                    [("Leg%d" % i, "Cube", "table", (x, 0.35, z), (0.06, 0.7, 0.06)) for i, (x, z) in enumerate(legs)])
-    out["wardrobe"] = ((1.0, 1.2, 0.55), [box((0, 0.6, 0), (1.0, 1.2, 0.55))],
-                       [("Body", "Cube", "wardrobe", (0, 0.6, 0), (1.0, 1.2, 0.55)),
-                        ("Seam", "Cube", "door_frame", (0, 0.6, 0.28), (0.02, 1.1, 0.01))])
-    out["shelf"] = ((1.2, 0.9, 0.35), [box((0, 0.45, 0), (1.2, 0.9, 0.35))],
-                    [("Body", "Cube", "shelf", (0, 0.45, 0), (1.2, 0.9, 0.35)),
-                     ("Books", "Cube", "book", (0, 0.62, 0.1), (1.0, 0.2, 0.16))])
-    out["rug"] = ((1.6, 0.02, 1.2), [box((0, 0.01, 0), (1.6, 0.02, 1.2))],
-                  [("Cloth", "Cube", "rug", (0, 0.01, 0), (1.6, 0.02, 1.2))])
-    out["wall"] = ((1.0, WALL_HEIGHT, WALL_THICKNESS), [box((0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))],
-                   [("Block", "Cube", "wall", (0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))])
+                    [box((0, 0.72, 0), (1.2, 0.04, 0.8))] + [box((x, 0.35, z), (0.06, 0.7, 0.06)) for x, z in legs])
+    out["wardrobe"] = ((1.0, 1.2, 0.55), [box((0, 0.6, 0), (1.0, 1.2, 0.55))])
+    out["shelf"] = ((1.2, 0.9, 0.35), [box((0, 0.45, 0), (1.2, 0.9, 0.35))])
+    out["rug"] = ((1.6, 0.02, 1.2), [box((0, 0.01, 0), (1.6, 0.02, 1.2))])
+    out["wall"] = ((1.0, WALL_HEIGHT, WALL_THICKNESS), [box((0, WALL_HEIGHT / 2, 0), (1.0, WALL_HEIGHT, WALL_THICKNESS))])
     # A doorway one metre wide: a post on either side of the opening, a little higher than the walls so
     # that the camera above shows where the way through is.
     post = (0.12, WALL_HEIGHT + 0.1, 0.24)
-    out["doorway"] = ((1.0, WALL_HEIGHT, 0.24),
-                      [box((-0.56, post[1] / 2, 0), post), box((0.56, post[1] / 2, 0), post)],
-                      [("PostL", "Cube", "door_frame", (-0.56, post[1] / 2, 0), post),
-                       ("PostR", "Cube", "door_frame", (0.56, post[1] / 2, 0), post)])
+    out["doorway"] = ((1.0, WALL_HEIGHT, 0.24), [box((-0.56, post[1] / 2, 0), post), box((0.56, post[1] / 2, 0), post)])
     return out
 
 
 KINDS = kinds()
 
 
+# The furniture that throws a shadow: the large bodies. Flat and thin kinds (rugs, walls, doorways) throw
+# none; the floor and walls would only darken themselves.
+SHADOW_CASTERS = {"bed", "sofa", "table", "wardrobe", "shelf"}
+
+
 def look(name, primitive, colour, pos, size):
-    folder = PLAY if colour in MATERIALS else FURNITURE
-    return obj(name, [transform(pos, None, size),
-                      {"type": "MeshRenderer", "primitive": primitive,
-                       "sharedMaterial": asset("%s/materials/%s.json" % (folder, colour))}])
+    """A still part drawn by a primitive in one of the play materials; it throws no shadow."""
+    renderer = {"type": "MeshRenderer", "primitive": primitive,
+                "sharedMaterial": asset("%s/materials/%s.json" % (PLAY, colour)), "isStatic": True,
+                "castShadows": False}
+    return obj(name, [transform(pos, None, size), renderer])
 
 
 def furniture_prefab(kind):
-    _, colliders, looks = KINDS[kind]
+    _, colliders = KINDS[kind]
     name = kind.capitalize()
     parts = [obj("Collider%d" % i, [transform(centre), {"type": "BoxCollider", "size": r3(size), "friction": FRICTION}])
              for i, (centre, size) in enumerate(colliders)]
-    visual = obj("Visual", [transform()], [look(*part) for part in looks])
+    # The look: the kind's model (tools/make_models.py), made to the same box as the colliders.
+    visual = obj("Visual", [transform(), model("furniture_" + kind, shadows=kind in SHADOW_CASTERS, still=True)])
     return obj(name, [transform()], parts + [visual])
 
 
@@ -245,6 +224,8 @@ def water(spec, name, where):
     return placed("%s/water.json" % PLAY, name, (x, 0, z), extra={
         "BoxCollider": {"center": [0, 0.15, 0], "size": r3((w, 0.3, d))},
         "Surface:Transform": {"localScale": r3((w, 0.04, d))},
+        # The rim is made round the default pool (1.2 × 2.0): stretched to this one.
+        "Rim:Transform": {"localScale": r3((w / 1.2, 1, d / 2.0))},
     })
 
 
@@ -359,9 +340,6 @@ def dump(data):
 def files():
     sources = read_sources()
     out = {}
-    for colour_name, colour in FURNITURE_COLOURS.items():
-        out["%s/materials/%s.json" % (FURNITURE, colour_name)] = dump(
-            {"type": "Material", "name": colour_name, "color": colour, "lit": True})
     for kind in KINDS:
         out["%s/%s.json" % (FURNITURE, kind)] = dump(furniture_prefab(kind))
     for number, source in enumerate(sources, start=1):

@@ -152,6 +152,22 @@ def mesh(primitive, mat, shadow=None):
     return {"type": "MeshRenderer", "primitive": primitive, "sharedMaterial": material(mat)}
 
 
+def model(name, mat="model", shadows=True, still=False):
+    """A model of assets/models/ (tools/make_models.py): its colours are in the file, the material tints.
+    A still one never moves or changes: it is drawn merged with the room (StaticBatch)."""
+    r = {"type": "MeshRenderer", "model": asset("models/%s.glb" % name), "sharedMaterial": material(mat)}
+    if not shadows:
+        r["castShadows"] = False
+    if still:
+        r["isStatic"] = True
+    return r
+
+
+def look(name, mat="model", pos=(0, 0, 0), euler=None, scale=None, shadows=True, obj_name="Look", still=False):
+    """A visual part drawn by a model, no collider."""
+    return obj(obj_name, [transform(pos, euler, scale), model(name, mat, shadows, still)])
+
+
 def shape(name, primitive, mat, pos, size, euler=None):
     """A visual part: a primitive scaled to `size`, no collider."""
     return obj(name, [transform(pos, euler, size), mesh(primitive, mat)])
@@ -191,11 +207,8 @@ def particles(color, end_color, burst, rate=0.0, speed=1.5, lifetime=0.6, size=0
 
 
 def sleep_marker(height):
-    """The prop's "Sleep" marker: a small "z z" sign above it, turned towards the camera at start."""
-    return obj("Sleep", [transform((0, height, 0))], [
-        shape("Z1", "Cube", "sleep_mark", (0, 0, 0), (0.16, 0.16, 0.03)),
-        shape("Z2", "Cube", "sleep_mark", (0.14, 0.14, 0), (0.1, 0.1, 0.03)),
-    ])
+    """The prop's "Sleep" marker: two floating "Z" letters above it, turned towards the camera at start."""
+    return obj("Sleep", [transform((0, height, 0))], [look("sleep_marker", "sleep_mark", obj_name="Z")])
 
 
 def animator():
@@ -206,33 +219,20 @@ def animator():
 # Materials and the props' animation controller.
 
 MATERIALS = {
-    "floor": ([0.82, 0.72, 0.58, 1], True),
-    "wall": ([0.93, 0.9, 0.84, 1], True),
-    "skin": ([0.98, 0.8, 0.68, 1], True),
-    "pajama": ([0.45, 0.62, 0.9, 1], True),
-    "pajama_dark": ([0.32, 0.46, 0.74, 1], True),
-    "eyes": ([0.15, 0.12, 0.12, 1], False),
-    "handle": ([1.0, 0.85, 0.2, 0.5], False),
-    "exit": ([0.35, 0.85, 0.45, 1], True),
-    "exit_door": ([0.55, 0.38, 0.22, 1], True),
-    "quilt": ([0.95, 0.55, 0.6, 1], True),
-    "cactus": ([0.3, 0.65, 0.3, 1], True),
-    "pot": ([0.75, 0.42, 0.28, 1], True),
-    "cat": ([0.95, 0.62, 0.3, 1], True),
+    # Models carry their own colours; these tint them (white: as modelled).
+    "model": ([1, 1, 1, 1], True),
+    "model_unlit": ([1, 1, 1, 1], False),
+    "face": ([1, 1, 1, 1], False),
+    "floor": ([0.66, 0.47, 0.33, 1], True),
+    "wall": ([0.46, 0.46, 0.64, 1], True),
+    # The furniture's placeholder looks (tools/make_levels.py) share these.
     "table": ([0.6, 0.42, 0.26, 1], True),
-    "glass": ([0.55, 0.85, 0.75, 0.85], True),
-    "shard": ([0.7, 0.95, 0.85, 1], True),
     "bed": ([0.85, 0.85, 0.95, 1], True),
-    "person": ([0.6, 0.75, 0.55, 1], True),
+    "handle": ([1, 1, 1, 0.5], False),
     "angry": ([0.95, 0.2, 0.2, 1], False),
-    "water": ([0.3, 0.6, 0.95, 0.6], True),
-    "crib": ([0.95, 0.9, 0.7, 1], True),
-    "baby": ([1.0, 0.85, 0.75, 1], True),
-    "tear": ([0.5, 0.75, 1.0, 1], False),
-    "clock": ([0.9, 0.3, 0.3, 1], True),
-    "clock_face": ([1, 1, 1, 1], False),
+    "water": ([1, 1, 1, 0.6], True),
     "ring": ([1.0, 0.9, 0.3, 1], False),
-    "sleep_mark": ([0.8, 0.85, 1.0, 1], False),
+    "sleep_mark": ([1, 1, 1, 1], False),
 }
 
 
@@ -291,8 +291,6 @@ BODY = [
     ("FootR", "LegR", (0.13, 0.075, -0.88), ("box", (0.15, 0.15, 0.22)), 1.0, (0.13, 0.08, -0.78), (-20, 20, 20, 10)),
 ]
 BODY_BY_NAME = {b[0]: b for b in BODY}
-BODY_MATERIAL = {"Head": "skin", "HandL": "skin", "HandR": "skin", "FootL": "skin", "FootR": "skin",
-                 "LegL": "pajama_dark", "LegR": "pajama_dark"}
 
 # Drag handles: body part, handle radius (the pointer's target: larger than the part, so a press from
 # above finds the handle first), MaxDistance (how far the handle may run from the part's anchor, the parent
@@ -338,23 +336,25 @@ def local_of(name):
     return tuple(part[2][i] - parent[i] for i in range(3))
 
 
+# The model each body part is drawn with (tools/make_models.py), modelled around the part's centre.
+BODY_MODEL = {"Hips": "sleeper_hips", "Chest": "sleeper_chest", "Head": "sleeper_head",
+              "ArmL": "sleeper_arm", "ArmR": "sleeper_arm", "HandL": "sleeper_hand", "HandR": "sleeper_hand",
+              "LegL": "sleeper_leg", "LegR": "sleeper_leg", "FootL": "sleeper_foot", "FootR": "sleeper_foot"}
+
+
 def collider_shape(name, collider):
-    """The part's collider and its look, on a child so that the part's own object can carry another tag."""
-    mat = BODY_MATERIAL.get(name, "pajama")
+    """The part's collider, on a child so that the part's own object can carry another tag."""
     kind = collider[0]
     if kind == "box":
         size = collider[1]
-        comps = [transform((0, 0, 0), None, size), {"type": "BoxCollider", "friction": BODY_FRICTION},
-                 mesh("Cube", mat)]
+        comps = [transform((0, 0, 0), None, size), {"type": "BoxCollider", "friction": BODY_FRICTION}]
     elif kind == "sphere":
         d = collider[1] * 2
-        comps = [transform((0, 0, 0), None, (d, d, d)), {"type": "SphereCollider", "friction": BODY_FRICTION},
-                 mesh("Sphere", mat)]
+        comps = [transform((0, 0, 0), None, (d, d, d)), {"type": "SphereCollider", "friction": BODY_FRICTION}]
     else:
         radius, height = collider[1], collider[2]
         comps = [transform((0, 0, 0), (90, 0, 0), (radius * 2, height / 2, radius * 2)),
-                 {"type": "CapsuleCollider", "friction": BODY_FRICTION, "radius": 0.5, "height": 2},
-                 mesh("Capsule", mat)]
+                 {"type": "CapsuleCollider", "friction": BODY_FRICTION, "radius": 0.5, "height": 2}]
     return obj("Shape", comps, tag="Human", layer=PLAYER)
 
 
@@ -378,7 +378,10 @@ def body_part(name):
             "angularXDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
             "angularYZDrive": {"positionSpring": 4.0, "positionDamper": 0.6},
         })
-    children = [collider_shape(name, collider)]
+    # Arms, hands and feet lie flat beside him: their shadows are not worth their draws.
+    children = [collider_shape(name, collider),
+                obj("Look", [transform(), model(BODY_MODEL[name], shadows=name[:4] not in ("Hand", "Foot", "ArmL", "ArmR"))],
+                    layer=PLAYER)]
     if name == "Head":
         children.append(face())
     children += [body_part(child[0]) for child in BODY if child[1] == name]
@@ -386,23 +389,24 @@ def body_part(name):
     return obj(name, comps, children, tag="End" if name == "Hips" else "Human", layer=PLAYER)
 
 
+def face_renderer(name, weights):
+    """A face model whose morph targets are its blend shapes: 0 closes the eyes, 1 opens them wide."""
+    return {"type": "SkinnedMeshRenderer", "model": asset("models/%s.glb" % name),
+            "sharedMaterial": material("face"), "blendShapeWeights": weights}
+
+
 def face():
-    """The sleeper's eyes: blend shape 0 closes them, 1 opens them wide (the `Jing` look)."""
-    return obj("Face", [
-        transform((0, 0.16, 0.02), None, (0.24, 0.05, 0.09)),
-        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
-         "blendShapes": [{"name": "EyesClosed", "scale": [1.0, 0.25, 0.18]},
-                         {"name": "Jing", "scale": [1.25, 1.6, 1.9], "offset": [0, 0.01, 0]}],
-         "blendShapeWeights": [0, 0]},
-        {"type": "HumanFace", "IsPlayer": True},
-    ], layer=PLAYER)
+    """The sleeper's face: blend shape 0 closes his eyes, 1 opens them wide (the `Jing` look)."""
+    return obj("Face", [transform(), face_renderer("sleeper_face", [0, 0]), {"type": "HumanFace", "IsPlayer": True}],
+               layer=PLAYER)
 
 
 def handle(part, radius, max_distance):
     d = radius * 2
     return obj("Handle" + part, [
         transform(world_of(part), None, (d, d, d)),
-        mesh("Sphere", "handle"),
+        # A ring, not a disc: held over the head it leaves the face in view.
+        model("handle_ring", "handle"),
         {"type": "SphereCollider", "radius": 0.5},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 1},
         {"type": "ConfigurableJoint", "connectedBody": ref(path_of(part), "Rigidbody"),
@@ -427,9 +431,14 @@ EXIT_Z = 3.7
 
 def exit_prefab():
     """The exit: a door in the back wall and the mat in front of it that the hips must reach."""
-    return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"}], [
-        shape("Mat", "Cube", "exit", (0, -0.115, 0.4), (1.6, 0.01, 1.4)),
-        shape("Door", "Cube", "exit_door", (0, 0.5, BACK_WALL_Z - EXIT_Z - 0.02), (1.0, 1.2, 0.06)),
+    return obj("Exit", [transform((0, 0.12, EXIT_Z)), {"type": "End"},
+                        {"type": "ExitHint", "partMark": ref("PartMark"), "line": ref("Line")}], [
+        # Lit from within: unlit, so it glows in the dim room; it casts no shadow.
+        look("exit_mat", "model_unlit", (0, -0.115, 0.4), obj_name="Mat", still=True),
+        # Shown while a handle is held: the line the hips must pass and a ring under the hips.
+        obj("Line", [transform((0, -0.1, 0)), model("goal_line", "model_unlit", False)], active=False),
+        obj("PartMark", [transform((0, -0.1, 0)), model("goal_mark", "model_unlit", False)], active=False),
+        look("exit_door", "model", (0, -0.12, BACK_WALL_Z - EXIT_Z - 0.06), obj_name="Door", still=True),
     ])
 
 
@@ -446,7 +455,9 @@ def water(size=(1.2, 0.3, 2.0)):
         {"type": "BoxCollider", "isTrigger": True, "center": [0, size[1] / 2, 0], "size": r3(size)},
         {"type": "Water", "obj": asset("%s/shuihua.json" % PLAY), "audioSource": ref("", "AudioSource")},
         audio_source("splash"),
-    ], [shape("Surface", "Cube", "water", (0, 0.02, 0), (size[0], 0.04, size[2]))], layer="Water")
+    ], [obj("Surface", [transform((0, 0.03, 0), None, (size[0], 1, size[2])), model("water_surface", "water"),
+                        {"type": "Ripple"}]),
+        look("water_rim", "model", shadows=False, obj_name="Rim", still=True)], layer="Water")
 
 
 def prop_root(name, kind, value, species, comps, model, children, body=None, sound=None, sleep=None):
@@ -478,11 +489,7 @@ NONE = 0
 def cat():
     o = prop_root("Cat", "Cat", 0.45, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.32, 0.3, 0.55]}],
-                  [shape("Body", "Capsule", "cat", (0, 0.14, 0), (0.28, 0.25, 0.28), (90, 0, 0)),
-                   shape("Head", "Sphere", "cat", (0, 0.26, 0.26), (0.22, 0.2, 0.2)),
-                   shape("EarL", "Cube", "cat", (-0.06, 0.37, 0.26), (0.05, 0.07, 0.03)),
-                   shape("EarR", "Cube", "cat", (0.06, 0.37, 0.26), (0.05, 0.07, 0.03)),
-                   shape("Tail", "Capsule", "cat", (0.1, 0.08, -0.3), (0.05, 0.14, 0.05), (80, 20, 0))],
+                  [look("cat")],
                   [],
                   body={"type": "Rigidbody", "mass": 4.0, "drag": 2.0, "angularDrag": 4.0, "constraints": 112},
                   sound="meow", sleep=0.55)
@@ -493,43 +500,37 @@ def cactus():
     return set_fields(prop_root(
         "XianRenZhang", "XianRenZhang", 0.15, NOBIOLOGY,
         [{"type": "CapsuleCollider", "center": [0, 0.3, 0], "radius": 0.14, "height": 0.6}],
-        [shape("Pot", "Cylinder", "pot", (0, 0.08, 0), (0.26, 0.08, 0.26)),
-         shape("Stem", "Capsule", "cactus", (0, 0.34, 0), (0.18, 0.22, 0.18)),
-         shape("Arm", "Capsule", "cactus", (0.1, 0.38, 0), (0.08, 0.1, 0.08), (0, 0, -40))],
+        [look("cactus")],
         []), "XianRenZhang", MaxValue=0.45)
 
 
 def quilt():
     """Level 1's quilt, thrown aside when play starts (its wake-up show runs on every start)."""
     return prop_root("BeiZi", "BeiZi", 0.0, NONE, [],
-                     [shape("Cloth", "Cube", "quilt", (0, 0.03, 0), (0.9, 0.06, 0.7), (0, 15, 0))],
+                     [look("quilt", euler=(0, 15, 0))],
                      [], sound="rustle", sleep=0.4)
 
 
 def table_prefab():
     """A light table on thin legs: a good shove slides it and tips what stands on it."""
-    legs = [obj("Leg%d" % i, [transform((x, 0.36, z)), {"type": "BoxCollider", "size": [0.06, 0.72, 0.06]}],
-                [shape("Look", "Cube", "table", (0, 0, 0), (0.06, 0.72, 0.06))])
+    # The legs' look is part of the top's model.
+    legs = [obj("Leg%d" % i, [transform((x, 0.36, z)), {"type": "BoxCollider", "size": [0.06, 0.72, 0.06]}])
             for i, (x, z) in enumerate([(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)])]
     return obj("Table", [
         transform(),
         {"type": "Rigidbody", "mass": 6.0, "drag": 0.5, "angularDrag": 1.0},
         {"type": "BoxCollider", "center": [0, 0.74, 0], "size": [0.8, 0.04, 0.56], "friction": 0.5},
-    ], [shape("Top", "Cube", "table", (0, 0.74, 0), (0.8, 0.04, 0.56))] + legs)
+    ], [look("table", pos=(0, 0.74, 0), obj_name="Top")] + legs)
 
 
 def bottle():
     """A bottle, its origin at its middle: standing on the floor its downward ray finds the floor 0.17
     below, within `Hight`, so it never breaks there."""
-    shards = [shape("Shard%d" % i, "Cube", "shard", p, (0.05, 0.02, 0.04), (0, i * 40, 0))
-              for i, p in enumerate([(-0.08, -0.16, 0.02), (0.06, -0.16, 0.07), (0.02, -0.16, -0.09),
-                                     (-0.04, -0.16, -0.05), (0.1, -0.16, -0.02)])]
+    shards = [look("bottle_shards", obj_name="Shards")]
     o = prop_root("Bottle", "Bottle", 0.5, NOBIOLOGY,
                   [{"type": "BoxCollider", "size": [0.1, 0.34, 0.1], "friction": 0.6}],
                   [],
-                  [obj("Mesh", [transform()], [
-                      shape("Glass", "Cylinder", "glass", (0, -0.04, 0), (0.11, 0.13, 0.11)),
-                      shape("Neck", "Cylinder", "glass", (0, 0.13, 0), (0.045, 0.05, 0.045))]),
+                  [obj("Mesh", [transform()], [look("bottle", obj_name="Glass")]),
                    obj("Broken", [transform()], shards, active=False),
                    obj("Effect", [transform((0, -0.07, 0), (-90, 0, 0)),
                                   particles([0.8, 1, 0.9, 1], [0.6, 0.9, 0.8, 0], 30, speed=1.8)], active=False)],
@@ -544,20 +545,11 @@ def bottle():
 
 def human():
     """Another sleeper in a bed. Bumping the bed does nothing; a wake-up opens its eyes and shows anger."""
-    face_obj = obj("Face", [
-        transform((0, 0.47, 0.62), None, (0.22, 0.05, 0.08)),
-        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
-         "blendShapes": [{"name": "EyesClosed", "scale": [1.0, 0.25, 0.18]},
-                         {"name": "Jing", "scale": [1.25, 1.6, 1.9]}],
-         "blendShapeWeights": [100, 0]},
-        {"type": "HumanFace", "IsPlayer": False},
-    ])
+    face_obj = obj("Face", [transform(), face_renderer("person_face", [100, 0]),
+                            {"type": "HumanFace", "IsPlayer": False}])
     o = prop_root("Human", "Human", 0.0, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.2, 0], "size": [0.9, 0.4, 1.7]}],
-                  [shape("Bed", "Cube", "bed", (0, 0.15, 0), (0.9, 0.3, 1.7)),
-                   shape("Body", "Cube", "person", (0, 0.36, -0.1), (0.5, 0.14, 1.1)),
-                   shape("Head", "Sphere", "skin", (0, 0.38, 0.62), (0.3, 0.26, 0.3)),
-                   face_obj],
+                  [look("person_bed"), face_obj],
                   [obj("Angry", [transform((0, 0.85, 0.62))],
                        [shape("Mark", "Cube", "angry", (0, 0, 0), (0.2, 0.2, 0.03), (0, 0, 45)),
                         shape("Mark2", "Cube", "angry", (0, 0, 0), (0.2, 0.2, 0.03), (0, 0, -45))])],
@@ -566,19 +558,10 @@ def human():
 
 
 def baby():
-    baby_face = obj("Face", [
-        transform((0, 0.43, 0.22), None, (0.14, 0.04, 0.06)),
-        {"type": "SkinnedMeshRenderer", "primitive": "Sphere", "sharedMaterial": material("eyes"),
-         "blendShapes": [{"name": "Asleep", "scale": [1.0, 0.25, 0.2]},
-                         {"name": "Crying", "scale": [1.3, 2.2, 2.0], "offset": [0, -0.01, 0]}],
-         "blendShapeWeights": [100, 0]},
-    ])
+    baby_face = obj("Face", [transform(), face_renderer("baby_face", [100, 0])])
     o = prop_root("Baby", "Baby", 0.5, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.25, 0], "size": [0.7, 0.5, 1.0]}],
-                  [shape("Crib", "Cube", "crib", (0, 0.2, 0), (0.7, 0.4, 1.0)),
-                   shape("Blanket", "Cube", "quilt", (0, 0.41, -0.1), (0.4, 0.06, 0.5)),
-                   shape("Head", "Sphere", "baby", (0, 0.42, 0.22), (0.2, 0.18, 0.2)),
-                   baby_face],
+                  [look("baby_cot"), baby_face],
                   [obj("Cry", [transform((0, 0.5, 0.22), (-90, 0, 0)),
                                particles([0.5, 0.75, 1, 1], [0.5, 0.75, 1, 0], 0, rate=14, speed=0.8,
                                          lifetime=0.6, size=0.05, looping=True, gravity=0.6, angle=50)],
@@ -590,10 +573,7 @@ def baby():
 def clock():
     o = prop_root("Clock", "Clock", 0.45, NOBIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.3, 0.3, 0.16]}],
-                  [shape("Case", "Cylinder", "clock", (0, 0.15, 0), (0.3, 0.07, 0.3), (90, 0, 0)),
-                   shape("Dial", "Cylinder", "clock_face", (0, 0.15, 0.075), (0.24, 0.01, 0.24), (90, 0, 0)),
-                   shape("BellL", "Sphere", "clock", (-0.1, 0.31, 0), (0.1, 0.08, 0.1)),
-                   shape("BellR", "Sphere", "clock", (0.1, 0.31, 0), (0.1, 0.08, 0.1))],
+                  [look("clock")],
                   [obj("Ring", [transform((0, 0.35, 0), (-90, 0, 0)),
                                 particles([1, 0.95, 0.4, 1], [1, 0.7, 0.2, 0], 0, rate=25, speed=1.2,
                                           lifetime=0.4, size=0.05, looping=True)], active=False),

@@ -29,6 +29,17 @@ void HandsLead::Start() {
   gameObject().SetActive(false);
 }
 
+void HandsLead::LateUpdate() {
+  if (placed_) Place();
+}
+
+bool HandsLead::Place() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera || !LockObj || !Lockimage) return false;
+  Lockimage->set_position(camera->WorldToScreenPoint(LockObj->transform().position()));
+  return true;
+}
+
 void HandsLead::OnDestroy() {
   // A hand unloaded with its level takes its listeners with it; the bus would skip them anyway, but
   // leaving them would keep dead entries in the bus for the rest of the run.
@@ -46,12 +57,9 @@ void HandsLead::OnDragStart(CommonEventArgs&) {
 
 void HandsLead::OnLeadOver(CommonEventArgs&) {
   if (IsAlive()) gameObject().SetActive(true);
-  engine::Camera* camera = engine::Camera::main();
-  if (camera && LockObj && Lockimage) {
-    Lockimage->set_position(camera->WorldToScreenPoint(LockObj->transform().position()));
-  } else {
+  placed_ = Place();
+  if (!placed_)
     engine::Debug::LogWarning("HandsLead: no main camera, LockObj or Lockimage; the hand stays where it is");
-  }
   EventMgr::Instance().RemoveListener(LeadOverEvent::EventId,
                                       EventMgr::EventDelegate::Bind(this, &HandsLead::OnLeadOver));
 }

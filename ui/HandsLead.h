@@ -5,7 +5,8 @@
 // (and stay) once the tutorial ends.
 //
 // Lockimage is placed in screen pixels, so it belongs on a screen-space canvas (whose elements' world
-// positions are screen pixels).
+// positions are screen pixels). While shown it is placed again every frame from the current camera, so it
+// stays over LockObj when the screen changes size and the room is framed anew.
 #pragma once
 
 #include "engine/reflect/Declare.h"
@@ -22,11 +23,16 @@ class HandsLead : public engine::Behaviour {
   engine::Ref<engine::Transform> Lockimage;
 
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   void OnLeadOver(CommonEventArgs& eve);
   void OnDragStart(CommonEventArgs& eve);
 
  private:
+  // Moves Lockimage over LockObj; false when there is no main camera, LockObj or Lockimage.
+  bool Place();
+
   bool listening_ = false;
+  bool placed_ = false;
 };

@@ -57,7 +57,13 @@ struct FrameLight {
   bool enabled = false;
   Vector3 direction{0, 0, 1};  // the way the light travels
   Color color{1, 1, 1, 1};     // × intensity
-  Color ambient{0, 0, 0, 1};
+  Color ambient{0, 0, 0, 1};   // from above (all round when it equals `ground`)
+  Color ground{0, 0, 0, 1};    // from below
+  // Shadows: the light's view of Frame::shadow_casters, world → clip space of the shadow map.
+  bool shadows = false;
+  bool soft = false;  // filtered edges (several taps) rather than one
+  float shadow_strength = 1.0f;
+  glm::mat4 shadow_matrix{1.0f};
 };
 
 struct Frame {
@@ -68,12 +74,14 @@ struct Frame {
   Vector2 shake{0, 0};  // pixels the whole picture is moved (the desktop's vibration)
   FrameLight light;
   std::vector<CameraPass> cameras;
+  std::vector<MeshDraw> shadow_casters;  // drawn into the shadow map first (mesh and model only)
   std::vector<SpriteVertex> sprite_vertices;
   std::vector<SpriteBatch> world_batches;   // particles (indexed by MeshDraw::sprites)
   std::vector<SpriteBatch> screen_batches;  // the UI, in draw order, after every camera
 
+  // Every draw the frame asks of the GPU: shadow casters, camera draws, UI batches.
   int drawCalls() const {
-    int n = static_cast<int>(screen_batches.size());
+    int n = static_cast<int>(screen_batches.size() + shadow_casters.size());
     for (const CameraPass& c : cameras)
       n += static_cast<int>(c.draws.size());
     return n;

@@ -1,6 +1,7 @@
 // Graphics::BuildFrame: the scene → a Frame (cameras, sorted draws, light, particle billboards).
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Vibration.h"
 #include "engine/platform/Window.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -91,6 +93,77 @@ void AddParticles(Frame& frame, CameraPass& pass, const Camera& camera, const Pa
   pass.draws.push_back(d);
 }
 
+// The light's view of the casters: an orthographic box around their bounds, looking along the light.
+glm::mat4 ShadowMatrix(const Vector3& direction, const Bounds& bounds) {
+  const Vector3 centre = bounds.center();
+  const float radius = std::max(glm::length(bounds.extents()), 0.01f);
+  const Vector3 up = std::abs(direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const glm::mat4 view = glm::lookAt(centre - direction * (radius * 2.0f), centre, up);
+  Vector3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                         (i & 4) ? bounds.max.z : bounds.min.z);
+    const Vector3 v(view * glm::vec4(corner, 1.0f));
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  // View space looks down -z: near and far are the negated z extents. The far plane reaches well past
+  // the casters, to the floor their shadows fall on.
+  return glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 0.05f, -lo.z + radius) * view;
+}
+
+// One thing to draw: a renderer, or one mesh of a static batch.
+struct Source {
+  const Mesh* mesh;
+  glm::mat4 model;
+  const Material* material;
+  const Sprite* texture;
+  bool cast_shadows;
+  int layer;
+  int object_id;
+  Bounds bounds;  // in the world
+};
+
+std::vector<Source> Sources(World& world) {
+  std::vector<Source> out;
+  for (Component* c : world.FindObjectsOfType(Renderer::StaticType())) {
+    const auto* r = static_cast<const Renderer*>(c);
+    if (!r->enabled() || r->batched() || !r->drawMesh()) continue;
+    out.push_back({r->drawMesh(), r->transform().localToWorldMatrix(), &r->drawMaterial(), r->drawTexture(),
+                   r->castShadows, r->gameObject().layer(), r->gameObject().GetInstanceID(),
+                   r->worldBounds()});
+  }
+  for (Component* c : world.FindObjectsOfType(StaticBatch::StaticType())) {
+    const auto* b = static_cast<const StaticBatch*>(c);
+    if (!b->enabled()) continue;
+    for (const StaticBatch::Part& p : b->parts()) {
+      out.push_back({p.mesh.get(), glm::mat4(1.0f), p.material.get(), p.texture, p.castShadows, p.layer,
+                     b->gameObject().GetInstanceID(), p.mesh->bounds()});
+    }
+  }
+  return out;
+}
+
+// The opaque, lit things that some camera draws and that cast shadows, with the light's matrix over them.
+void AddShadowCasters(Frame& frame, const std::vector<Source>& sources, const std::vector<Camera*>& cameras) {
+  Bounds all;
+  bool any = false;
+  for (const Source& s : sources) {
+    if (!s.cast_shadows || !s.material->lit || s.material->isTransparent()) continue;
+    if (std::none_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return c->DrawsLayer(s.layer); }))
+      continue;
+    MeshDraw d;
+    d.mesh = s.mesh;
+    d.model = s.model;
+    d.object_id = s.object_id;
+    frame.shadow_casters.push_back(d);
+    all.min = any ? glm::min(all.min, s.bounds.min) : s.bounds.min;
+    all.max = any ? glm::max(all.max, s.bounds.max) : s.bounds.max;
+    any = true;
+  }
+  if (any) frame.light.shadow_matrix = ShadowMatrix(frame.light.direction, all);
+}
+
 }  // namespace
 
 void Graphics::BuildFrame(Frame& frame) {
@@ -103,14 +176,23 @@ void Graphics::BuildFrame(Frame& frame) {
   frame.sprite_vertices.clear();
   frame.world_batches.clear();
   frame.screen_batches.clear();
+  frame.shadow_casters.clear();
 
   frame.light = {};
-  frame.light.ambient = RenderSettings::ambientLight;
-  if (const Light* light = Light::Active()) {
+  frame.light.ambient = frame.light.ground = RenderSettings::ambientLight;
+  const Light* light = Light::Active();
+  if (light) {
     frame.light.enabled = true;
     frame.light.direction = glm::normalize(light->direction());
     frame.light.color = {light->color.r * light->intensity, light->color.g * light->intensity,
                          light->color.b * light->intensity, 1.0f};
+    if (light->hemisphereAmbient) {
+      frame.light.ambient = light->ambientSky;
+      frame.light.ground = light->ambientGround;
+    }
+    frame.light.shadows = light->shadows != LightShadows::None;
+    frame.light.soft = light->shadows == LightShadows::Soft;
+    frame.light.shadow_strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   }
 
   World& world = World::Get();
@@ -121,16 +203,14 @@ void Graphics::BuildFrame(Frame& frame) {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  std::vector<Renderer*> renderers;
-  for (Component* c : world.FindObjectsOfType(Renderer::StaticType())) {
-    auto* r = static_cast<Renderer*>(c);
-    if (r->enabled() && r->drawMesh()) renderers.push_back(r);
-  }
+  const std::vector<Source> sources = Sources(world);
   std::vector<ParticleSystem*> systems;
   for (Component* c : world.FindObjectsOfType(ParticleSystem::StaticType())) {
     auto* ps = static_cast<ParticleSystem*>(c);
     if (ps->particleCount() > 0) systems.push_back(ps);
   }
+
+  if (frame.light.shadows) AddShadowCasters(frame, sources, cameras);
 
   for (const Camera* camera : cameras) {
     CameraPass& pass = frame.cameras.emplace_back();
@@ -139,19 +219,18 @@ void Graphics::BuildFrame(Frame& frame) {
     pass.viewport = camera->pixelRect();
     pass.clear = camera->clearFlags;
     pass.background = camera->backgroundColor;
-    for (const Renderer* r : renderers) {
-      if (!camera->DrawsLayer(r->gameObject().layer())) continue;
-      const Material& m = r->drawMaterial();
+    for (const Source& s : sources) {
+      if (!camera->DrawsLayer(s.layer)) continue;
       MeshDraw d;
-      d.mesh = r->drawMesh();
-      d.model = r->transform().localToWorldMatrix();
-      d.color = m.color;
-      if (m.texture && m.texture->view().valid()) d.texture = m.texture->view();
-      d.lit = m.lit;
-      d.transparent = m.isTransparent();
-      d.queue = m.renderQueue;
-      d.depth = ViewDepth(pass.view, r->worldBounds().center());
-      d.object_id = r->gameObject().GetInstanceID();
+      d.mesh = s.mesh;
+      d.model = s.model;
+      d.color = s.material->color;
+      if (s.texture && s.texture->view().valid()) d.texture = s.texture->view();
+      d.lit = s.material->lit;
+      d.transparent = s.material->isTransparent();
+      d.queue = s.material->renderQueue;
+      d.depth = ViewDepth(pass.view, s.bounds.center());
+      d.object_id = s.object_id;
       pass.draws.push_back(d);
     }
     for (const ParticleSystem* ps : systems) {

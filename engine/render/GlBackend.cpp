@@ -1,6 +1,10 @@
 // The OpenGL ES 3.0 backend: meshes and pictures uploaded on first use (and again when their revision
-// changes), one program for meshes (lit or unlit, optionally textured) and one for sprite vertices
-// (particles and the UI), drawn camera by camera, then the screen-space batches on top.
+// changes), one program for meshes (lit or unlit, optionally textured, shadowed), one for the shadow
+// map's depth and one for sprite vertices (particles and the UI). A frame: the light's shadow map first,
+// then camera by camera, then the screen-space batches on top — into a 4× multisampled picture where
+// the driver offers one, resolved into the window's framebuffer at the end.
+#include <algorithm>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -40,7 +44,12 @@ class GlBackend final : public RenderBackend {
  private:
   struct MeshProgram {
     GLuint id = 0;
-    GLint mvp, normal_matrix, color, texture, textured, lit, light_direction, light_color, ambient;
+    GLint mvp, model, normal_matrix, color, texture, textured, lit, light_direction, light_color, ambient,
+        ground, shadow_matrix, shadow_map, shadows, shadow_strength, shadow_texel;
+  };
+  struct DepthProgram {
+    GLuint id = 0;
+    GLint mvp;
   };
   struct SpriteProgram {
     GLuint id = 0;
@@ -50,11 +59,34 @@ class GlBackend final : public RenderBackend {
   GLuint Compile(const char* vertex, const char* fragment, std::string& error);
   const GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(const TextureView& view);
+  void DrawShadowMap(const Frame& frame);
+  // The multisampled picture of `width` × `height`, made or remade to fit; false when there is none.
+  bool BindPicture(int width, int height);
   void DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake);
   void DrawSprites(const Frame& frame, const SpriteBatch& batch, const glm::mat4& matrix);
 
   MeshProgram mesh_;
+  DepthProgram depth_;
   SpriteProgram sprite_;
+  // Over the casters' bounds (a room's furniture and people, not its floor): about 7 mm a texel.
+  static constexpr int kShadowSize = 1024;
+  GLuint shadow_fbo_ = 0, shadow_map_ = 0;
+  bool shadow_ready_ = false;  // the map holds this frame's casters
+  // What the map was drawn from: it is drawn again only when a caster or the light moved or changed.
+  struct CasterKey {
+    const Mesh* mesh;
+    uint64_t revision;
+    glm::mat4 model;
+    bool operator==(const CasterKey&) const = default;
+  };
+  std::vector<CasterKey> shadow_drawn_;
+  glm::mat4 shadow_drawn_matrix_{0.0f};
+  GLsizei samples_ = 0;  // of the multisampled picture; 0: draw straight into the window
+  GLuint picture_fbo_ = 0, picture_color_ = 0, picture_depth_ = 0;
+  // The window's framebuffer may differ in format from the picture, which a multisampled blit forbids:
+  // the samples resolve into this one first.
+  GLuint resolve_fbo_ = 0, resolve_color_ = 0;
+  int picture_width_ = 0, picture_height_ = 0;
   GLuint sprite_vao_ = 0, sprite_vbo_ = 0;
   size_t sprite_capacity_ = 0;
   std::map<const void*, GpuMesh> meshes_;
@@ -122,6 +154,8 @@ bool GlBackend::Init(std::string& error) {
   if (!mesh_.id) return false;
   sprite_.id = Compile(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error);
   if (!sprite_.id) return false;
+  depth_.id = Compile(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, error);
+  if (!depth_.id) return false;
   auto at = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
   mesh_.mvp = at(mesh_.id, "u_mvp");
   mesh_.normal_matrix = at(mesh_.id, "u_normal_matrix");
@@ -132,6 +166,14 @@ bool GlBackend::Init(std::string& error) {
   mesh_.light_direction = at(mesh_.id, "u_light_direction");
   mesh_.light_color = at(mesh_.id, "u_light_color");
   mesh_.ambient = at(mesh_.id, "u_ambient");
+  mesh_.ground = at(mesh_.id, "u_ground");
+  mesh_.model = at(mesh_.id, "u_model");
+  mesh_.shadow_matrix = at(mesh_.id, "u_shadow_matrix");
+  mesh_.shadow_map = at(mesh_.id, "u_shadow_map");
+  mesh_.shadows = at(mesh_.id, "u_shadows");
+  mesh_.shadow_strength = at(mesh_.id, "u_shadow_strength");
+  mesh_.shadow_texel = at(mesh_.id, "u_shadow_texel");
+  depth_.mvp = at(depth_.id, "u_mvp");
   sprite_.matrix = at(sprite_.id, "u_matrix");
   sprite_.texture = at(sprite_.id, "u_texture");
   sprite_.coverage = at(sprite_.id, "u_coverage");
@@ -152,6 +194,48 @@ bool GlBackend::Init(std::string& error) {
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
   gl::BindVertexArray(0);
 
+  // The shadow map: a depth texture compared on lookup, filtered between texels.
+  gl::GenTextures(1, &shadow_map_);
+  gl::BindTexture(GL_TEXTURE_2D, shadow_map_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadow_fbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Debug::LogWarning("render: no shadow map on this driver; lights cast no shadows");
+    gl::DeleteFramebuffers(1, &shadow_fbo_);
+    shadow_fbo_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // 4× multisampling where the driver offers it. A software rasteriser (Mesa's llvmpipe, in CI and on
+  // machines without a GPU) pays for every sample in full, so there the edges stay unsmoothed unless
+  // TIPTOE_MSAA asks for samples (TIPTOE_MSAA=0 turns them off anywhere).
+  GLint max_samples = 0;
+  gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  const std::string renderer_name = renderer ? renderer : "";
+  const bool software = renderer_name.find("llvmpipe") != std::string::npos ||
+                        renderer_name.find("softpipe") != std::string::npos ||
+                        renderer_name.find("SwiftShader") != std::string::npos;
+  int wanted = software ? 0 : 4;
+  if (const char* setting = std::getenv("TIPTOE_MSAA")) wanted = std::atoi(setting);
+  samples_ = std::min<GLsizei>(wanted, max_samples);
+  if (samples_ < 2) samples_ = 0;
+  Debug::Log("render: " +
+             (samples_ ? std::to_string(samples_) + "× multisampling" : std::string("no multisampling")) +
+             " on " + renderer_name);
+
   g_current = this;
   gpu::SetForgetHook(&ForgetInCurrent);
   return true;
@@ -169,6 +253,14 @@ GlBackend::~GlBackend() {
   }
   for (auto& [key, t] : textures_)
     gl::DeleteTextures(1, &t.id);
+  if (shadow_fbo_) gl::DeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_map_) gl::DeleteTextures(1, &shadow_map_);
+  if (picture_fbo_) gl::DeleteFramebuffers(1, &picture_fbo_);
+  if (picture_color_) gl::DeleteRenderbuffers(1, &picture_color_);
+  if (picture_depth_) gl::DeleteRenderbuffers(1, &picture_depth_);
+  if (resolve_fbo_) gl::DeleteFramebuffers(1, &resolve_fbo_);
+  if (resolve_color_) gl::DeleteRenderbuffers(1, &resolve_color_);
+  if (depth_.id) gl::DeleteProgram(depth_.id);
   if (sprite_vao_) gl::DeleteVertexArrays(1, &sprite_vao_);
   if (sprite_vbo_) gl::DeleteBuffers(1, &sprite_vbo_);
   if (mesh_.id) gl::DeleteProgram(mesh_.id);
@@ -176,6 +268,9 @@ GlBackend::~GlBackend() {
 }
 
 void GlBackend::Forget(const void* key) {
+  if (std::any_of(shadow_drawn_.begin(), shadow_drawn_.end(),
+                  [&](const CasterKey& c) { return c.mesh == key; }))
+    shadow_drawn_.clear();
   if (auto it = meshes_.find(key); it != meshes_.end()) {
     gl::DeleteVertexArrays(1, &it->second.vao);
     gl::DeleteBuffers(1, &it->second.vbo);
@@ -199,12 +294,13 @@ const GpuMesh* GlBackend::Upload(const Mesh& mesh) {
   }
   const size_t n = mesh.vertices.size();
   std::vector<float> data;
-  data.reserve(n * 8);
+  data.reserve(n * 12);
   for (size_t i = 0; i < n; ++i) {
     const Vector3& p = mesh.vertices[i];
     const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
     const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0, 0);
-    data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y});
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{1, 1, 1, 1};
+    data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
   gl::BindVertexArray(g.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -213,13 +309,15 @@ const GpuMesh* GlBackend::Upload(const Mesh& mesh) {
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = 12 * sizeof(float);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   gl::EnableVertexAttribArray(1);
   gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   gl::BindVertexArray(0);
   g.count = static_cast<GLsizei>(mesh.triangles.size());
   g.revision = mesh.revision();
@@ -257,12 +355,17 @@ void GlBackend::Draw(const Frame& frame) {
       glm::translate(glm::mat4(1.0f), Vector3(2.0f * frame.shake.x / std::max(frame.width, 1),
                                               2.0f * frame.shake.y / std::max(frame.height, 1), 0));
 
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadow_ready_ = frame.light.enabled && frame.light.shadows && shadow_fbo_ && !frame.shadow_casters.empty();
+  if (shadow_ready_) DrawShadowMap(frame);
+
+  // The whole drawable, side bars included.
+  const int drawable_width = std::max(frame.drawable_width, frame.left + frame.width);
+  const bool multisampled = BindPicture(drawable_width, frame.height);
+  if (!multisampled) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl::Disable(GL_SCISSOR_TEST);
   gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl::DepthMask(GL_TRUE);
-  // The whole drawable, side bars included.
-  gl::Viewport(0, 0, std::max(frame.drawable_width, frame.left + frame.width), frame.height);
+  gl::Viewport(0, 0, drawable_width, frame.height);
   gl::ClearColor(0, 0, 0, 1);
   gl::ClearDepthf(1.0f);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -293,11 +396,95 @@ void GlBackend::Draw(const Frame& frame) {
   // every frame's commands unrendered, growing without end. A flush sends them on in both cases.
   gl::Flush();
 
+  if (multisampled) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, picture_fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+    gl::BlitFramebuffer(0, 0, drawable_width, frame.height, 0, 0, drawable_width, frame.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, drawable_width, frame.height, 0, 0, drawable_width, frame.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
   drew_ = true;
   if (const GLenum err = gl::GetError(); err != GL_NO_ERROR && !reported_error_) {
     reported_error_ = true;
     Debug::LogError("render: GL error " + std::to_string(err) + " while drawing a frame");
   }
+}
+
+bool GlBackend::BindPicture(int width, int height) {
+  if (samples_ == 0 || width <= 0 || height <= 0) return false;
+  if (!picture_fbo_ || width != picture_width_ || height != picture_height_) {
+    if (!picture_fbo_) {
+      gl::GenFramebuffers(1, &picture_fbo_);
+      gl::GenRenderbuffers(1, &picture_color_);
+      gl::GenRenderbuffers(1, &picture_depth_);
+      gl::GenFramebuffers(1, &resolve_fbo_);
+      gl::GenRenderbuffers(1, &resolve_color_);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, resolve_color_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_color_);
+    const bool resolvable = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindRenderbuffer(GL_RENDERBUFFER, picture_color_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, picture_depth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, picture_fbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture_color_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture_depth_);
+    picture_width_ = width;
+    picture_height_ = height;
+    if (!resolvable || gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Debug::LogWarning("render: no multisampled picture on this driver; edges stay unsmoothed");
+      samples_ = 0;
+      gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, picture_fbo_);
+  return true;
+}
+
+void GlBackend::DrawShadowMap(const Frame& frame) {
+  std::vector<CasterKey> casters;
+  casters.reserve(frame.shadow_casters.size());
+  for (const MeshDraw& d : frame.shadow_casters)
+    casters.push_back({d.mesh, d.mesh ? d.mesh->revision() : 0, d.model});
+  if (casters == shadow_drawn_ && frame.light.shadow_matrix == shadow_drawn_matrix_) return;
+  shadow_drawn_ = std::move(casters);
+  shadow_drawn_matrix_ = frame.light.shadow_matrix;
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  gl::Viewport(0, 0, kShadowSize, kShadowSize);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+  gl::ClearDepthf(1.0f);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  // Both faces: thin shapes (a rug, a sheet) cast from either side. The offset keeps lit surfaces from
+  // shadowing themselves.
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 2.0f);
+  gl::UseProgram(depth_.id);
+  for (const MeshDraw& d : frame.shadow_casters) {
+    const GpuMesh* m = d.mesh ? Upload(*d.mesh) : nullptr;
+    if (!m || m->count == 0) continue;
+    const glm::mat4 mvp = frame.light.shadow_matrix * d.model;
+    gl::UniformMatrix4fv(depth_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl::BindVertexArray(m->vao);
+    gl::DrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake) {
@@ -334,6 +521,15 @@ void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm
   const float on = light.enabled ? 1.0f : 0.0f;
   gl::Uniform3f(mesh_.light_color, light.color.r * on, light.color.g * on, light.color.b * on);
   gl::Uniform3f(mesh_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  gl::Uniform3f(mesh_.ground, light.ground.r, light.ground.g, light.ground.b);
+  gl::Uniform1i(mesh_.shadow_map, 1);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadow_map_);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::Uniform1i(mesh_.shadows, !shadow_ready_ ? 0 : light.soft ? 2 : 1);
+  gl::Uniform1f(mesh_.shadow_strength, light.shadow_strength);
+  gl::Uniform2f(mesh_.shadow_texel, 1.0f / kShadowSize, 1.0f / kShadowSize);
+  gl::UniformMatrix4fv(mesh_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(light.shadow_matrix));
   bool blending = false;
   for (const MeshDraw& d : pass.draws) {
     if (d.transparent != blending) {
@@ -358,6 +554,7 @@ void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm
     const glm::mat4 mvp = view_projection * d.model;
     const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
     gl::UniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl::UniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(d.model));
     gl::UniformMatrix3fv(mesh_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
     gl::Uniform4f(mesh_.color, d.color.r, d.color.g, d.color.b, d.color.a);
     gl::Uniform1i(mesh_.lit, d.lit ? 1 : 0);

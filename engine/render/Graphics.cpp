@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Vibration.h"
+#include "engine/reflect/Class.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ struct State {
   std::vector<Pass> passes;
   int next_pass = 1;
   std::vector<Request> requests;
+  int logged_draw_calls = -1;
+  int64_t logged_at = -300;
 };
 
 State& S() {
@@ -38,6 +41,10 @@ State& S() {
 }
 
 }  // namespace
+
+TIPTOE_REFLECT(Graphics, void) {
+  t.static_field("drawCalls", &Graphics::drawCalls);
+}
 
 bool Graphics::UseGlBackend() {
   std::string error;
@@ -79,6 +86,18 @@ const Frame& Graphics::RenderFrame() {
   }
   s.backend->Draw(s.frame);
   ++s.frames;
+  drawCalls = s.frame.drawCalls();
+  // The developer's view of the budget: a line when the count has changed, at most every 300 frames.
+  if (drawsPixels() && drawCalls != s.logged_draw_calls && s.frames - s.logged_at >= 300) {
+    s.logged_draw_calls = drawCalls;
+    s.logged_at = s.frames;
+    size_t meshes = 0;
+    for (const CameraPass& c : s.frame.cameras)
+      meshes += c.draws.size();
+    Debug::Log("render: " + std::to_string(drawCalls) + " draw calls a frame (" +
+               std::to_string(s.frame.shadow_casters.size()) + " shadow, " + std::to_string(meshes) +
+               " scene, " + std::to_string(s.frame.screen_batches.size()) + " screen)");
+  }
   Vibration::AdvanceShake();
 
   std::vector<Request> requests = std::move(s.requests);

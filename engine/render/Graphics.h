@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/reflect/Class.h"
 #include "engine/render/Frame.h"
 #include "engine/render/ScreenDraw.h"
 
@@ -29,7 +30,14 @@ namespace engine {
 class RenderBackend;
 
 class Graphics {
+  TIPTOE_RECORD(Graphics)
+
  public:
+  // The draw calls of the last rendered frame (Frame::drawCalls: shadow casters, scene draws, screen
+  // batches), readable by the automation driver as {"static": "Graphics.drawCalls"}. The engine log
+  // also gets a line with the count and its parts whenever it has changed (at most every 300 frames).
+  static inline int drawCalls = 0;
+
   // Switches to the GL ES backend on the current context. False (and a log line; the null backend stays)
   // when it cannot be used.
   static bool UseGlBackend();

@@ -9,6 +9,11 @@ namespace engine {
 TIPTOE_REFLECT(Light, Behaviour) {
   t.field("color", &Light::color);
   t.field("intensity", &Light::intensity);
+  t.field("shadows", &Light::shadows);
+  t.field("shadowStrength", &Light::shadowStrength);
+  t.field("hemisphereAmbient", &Light::hemisphereAmbient);
+  t.field("ambientSky", &Light::ambientSky);
+  t.field("ambientGround", &Light::ambientGround);
 }
 
 TIPTOE_REFLECT(RenderSettings, void) {

@@ -66,6 +66,7 @@ std::string Mesh::Validate() const {
   const size_t n = vertices.size();
   if (!normals.empty() && normals.size() != n) return "normals and vertices differ in count";
   if (!uv.empty() && uv.size() != n) return "texture coordinates and vertices differ in count";
+  if (!colors.empty() && colors.size() != n) return "colours and vertices differ in count";
   if (triangles.size() % 3 != 0) return "the triangle list is not a multiple of 3";
   for (uint32_t i : triangles) {
     if (i >= n) return "a triangle names vertex " + std::to_string(i) + " of " + std::to_string(n);
@@ -78,6 +79,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   copy->vertices = vertices;
   copy->normals = normals;
   copy->uv = uv;
+  copy->colors = colors;
   copy->triangles = triangles;
   copy->blend_shapes_ = blend_shapes_;
   copy->bounds_ = bounds_;

@@ -9,7 +9,7 @@
 // Primitives.h. After changing the arrays by hand, call MarkChanged() so the GPU copy is refreshed.
 // Front faces wind counter-clockwise when seen from outside, normals point out.
 //
-// Meshes are not loaded from files yet; content names a primitive instead.
+// Meshes come from code, from the built-in primitives, or from model files (Model.h).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,7 @@ class Mesh : public Object {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;  // empty: RecalculateNormals makes them
   std::vector<Vector2> uv;       // empty: all (0, 0)
+  std::vector<Color> colors;     // empty: all white; multiplies the material's colour
   std::vector<uint32_t> triangles;
 
   int vertexCount() const { return static_cast<int>(vertices.size()); }

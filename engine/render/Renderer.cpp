@@ -7,6 +7,9 @@ namespace engine {
 
 TIPTOE_REFLECT(Renderer, Behaviour) {
   t.field("sharedMaterial", &Renderer::sharedMaterial);
+  t.field("castShadows", &Renderer::castShadows);
+  t.field("isStatic", &Renderer::isStatic);
+  t.readonly("batched", &Renderer::batched);
   // The automation driver reads and writes the drawn colour through here (a handle's alpha).
   t.property(
       "color", [](const Renderer& r) { return r.drawMaterial().color; },
@@ -22,6 +25,11 @@ Material& Renderer::material() {
 
 void Renderer::SetMaterial(std::unique_ptr<Material> own) {
   own_material_ = std::move(own);
+}
+
+const Sprite* Renderer::drawTexture() const {
+  if (const Material& m = drawMaterial(); m.texture) return m.texture.get();
+  return modelTexture();
 }
 
 const Material& Renderer::drawMaterial() const {

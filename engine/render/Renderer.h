@@ -24,6 +24,13 @@ class Renderer : public Behaviour {
  public:
   // The shared material (an asset, or one set in code). Null draws with Material::Default().
   Ref<Material> sharedMaterial;
+  // Whether the mesh darkens what lies behind it from the light (opaque, lit materials only).
+  bool castShadows = true;
+  // Never moves, hides or changes its look once made: StaticBatch::Combine may merge it with the other
+  // static renderers of its level (StaticBatch.h).
+  bool isStatic = false;
+  // Drawn through a StaticBatch rather than on its own.
+  bool batched() const { return batched_; }
 
   // The renderer's own copy of the shared material (or of the default one), made on first use.
   Material& material();
@@ -35,11 +42,20 @@ class Renderer : public Behaviour {
 
   // The mesh to draw this frame (morphed, for a skinned renderer); null draws nothing.
   virtual const Mesh* drawMesh() const = 0;
+  // The picture drawn on the mesh: the material's, else the model's (Model.h), else null.
+  const Sprite* drawTexture() const;
+
+ protected:
+  virtual const Sprite* modelTexture() const { return nullptr; }
+
+ public:
   // The mesh's bounds placed in the world (the box around the transformed local box).
   Bounds worldBounds() const;
 
  private:
+  friend class StaticBatch;
   std::unique_ptr<Material> own_material_;
+  bool batched_ = false;
 };
 
 }  // namespace engine

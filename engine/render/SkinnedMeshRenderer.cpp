@@ -15,6 +15,7 @@ TIPTOE_REFLECT(SkinnedMeshRenderer::BlendShape, void) {
 }
 
 TIPTOE_REFLECT(SkinnedMeshRenderer, Renderer) {
+  t.property("model", &SkinnedMeshRenderer::model, &SkinnedMeshRenderer::SetModel);
   t.property("primitive", &SkinnedMeshRenderer::primitive, &SkinnedMeshRenderer::SetPrimitive);
   t.property("blendShapes", &SkinnedMeshRenderer::blendShapes, &SkinnedMeshRenderer::SetBlendShapes);
   t.property("sharedMesh", &SkinnedMeshRenderer::sharedMesh, &SkinnedMeshRenderer::SetMesh);
@@ -32,6 +33,11 @@ float Clamp(float w) {
 void SkinnedMeshRenderer::SetPrimitive(PrimitiveType type) {
   primitive_ = type;
   source_dirty_ = true;
+}
+
+void SkinnedMeshRenderer::SetModel(Ref<Model> model) {
+  model_ = std::move(model);
+  if (model_) SetMesh(model_->mesh());
 }
 
 void SkinnedMeshRenderer::SetBlendShapes(std::vector<BlendShape> shapes) {
@@ -59,6 +65,10 @@ void SkinnedMeshRenderer::EnsureSource() const {
   if (!source_dirty_) return;
   source_dirty_ = false;
   baked_.reset();
+  if (model_) {  // a model's mesh wins over a primitive
+    source_ = model_->mesh();
+    return;
+  }
   source_ = Primitives::Make(primitive_);
   if (!source_) return;
   for (const BlendShape& shape : shapes_) {

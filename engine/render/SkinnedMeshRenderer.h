@@ -4,7 +4,8 @@
 //   skinned.SetBlendShapeWeight(0, 100);     // shape 0 fully on
 //   float w = skinned.GetBlendShapeWeight(1);
 //
-// The mesh comes from code (SetMesh, with its blend shapes) or from content: a primitive plus simple
+// The mesh comes from code (SetMesh, with its blend shapes), from a model file whose morph targets are
+// the blend shapes ("model": {"asset": "models/face.glb"}), or from content: a primitive plus simple
 // authored shapes, each a scale and an offset applied to every vertex at weight 100:
 //   {"type": "SkinnedMeshRenderer", "primitive": "Sphere",
 //    "blendShapes": [{"name": "Closed", "scale": [1, 0.1, 1]}], "blendShapeWeights": [0]}
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Model.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 
@@ -46,6 +48,10 @@ class SkinnedMeshRenderer : public Renderer {
   const std::shared_ptr<Mesh>& sharedMesh() const;
   void SetMesh(std::shared_ptr<Mesh> mesh);
 
+  // A model file's mesh with its morph targets as the blend shapes (Model.h).
+  const Ref<Model>& model() const { return model_; }
+  void SetModel(Ref<Model> model);
+
   PrimitiveType primitive() const { return primitive_; }
   void SetPrimitive(PrimitiveType type);
   const std::vector<BlendShape>& blendShapes() const { return shapes_; }
@@ -54,7 +60,11 @@ class SkinnedMeshRenderer : public Renderer {
   // The morphed mesh for the current weights.
   const Mesh* drawMesh() const override;
 
+ protected:
+  const Sprite* modelTexture() const override { return model_ ? model_->texture() : nullptr; }
+
  private:
+  Ref<Model> model_;
   // Builds the source mesh from the primitive and the authored shapes, when they changed.
   void EnsureSource() const;
 

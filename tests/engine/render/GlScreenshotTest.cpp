@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -230,6 +231,46 @@ TEST_F(GlScreenshotTest, PicturesKeepTheirOrientationOnMeshesAndOnScreen) {
     }
   }
   EXPECT_GT(yellow, 50);
+}
+
+// A block over a floor, lit slantwise: the shadow map darkens the floor beyond the block to the sky's
+// ambient, its edge filtered between the shadow's and the light's level; the floor's top gets the sky's
+// ambient, not the ground's.
+TEST_F(GlScreenshotTest, ALightCastsASoftShadowAndTheAmbientComesFromTheSky) {
+  MakeCamera({1.5f, 6, 0.01f}, {1.5f, 0, 0}).backgroundColor = {0, 0, 0, 1};
+  GameObject& sun = GameObject::Create("Sun");
+  sun.transform().set_eulerAngles({60, 0, 0});  // down and towards +z
+  Light& light = sun.AddComponent<Light>();
+  light.color = {1, 1, 1, 1};
+  light.intensity = 0.6f;
+  light.shadows = LightShadows::Soft;
+  light.hemisphereAmbient = true;
+  light.ambientSky = {0.2f, 0.2f, 0.2f, 1};
+  light.ambientGround = {0, 0, 0, 1};
+  MeshRenderer& floor = MakeShape("Floor", PrimitiveType::Cube, {0, -0.05f, 0});
+  floor.transform().set_localScale({8, 0.1f, 8});
+  MakeShape("Block", PrimitiveType::Cube, {1.5f, 1, 0}, {1, 0, 0, 1});
+
+  const Frame& frame = Graphics::RenderFrame();
+  ASSERT_EQ(frame.shadow_casters.size(), 2u);
+  EXPECT_EQ(frame.drawCalls(), 4) << "two casters, two camera draws";
+  std::string error;
+  ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+  const Picture pic = LoadPng(shot_);
+  auto floor_red = [&](float z) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint({1.5f, 0, z});
+    return static_cast<int>(pic.at(static_cast<int>(s.x), static_cast<int>(s.y))[0]);
+  };
+  // The block (y 0.5 to 1.5) throws its shadow from z 0.5 to 0.5 + 1.5 / tan 60° ≈ 1.37 beyond it.
+  const int lit = 255 * (0.2f + 0.6f * std::sin(glm::radians(60.0f)));
+  EXPECT_NEAR(floor_red(2.5f), lit, 4);
+  EXPECT_NEAR(floor_red(0.8f), 51, 4) << "in the shadow only the sky's ambient is left";
+  int between = 0;
+  for (float z = 1.2f; z < 1.55f; z += 0.005f) {
+    const int v = floor_red(z);
+    if (v > 60 && v < lit - 10) ++between;
+  }
+  EXPECT_GT(between, 2) << "the shadow's edge is filtered, not a hard step";
 }
 
 // A landscape window (or fullscreen on a desktop monitor): the portrait picture keeps 9:16 in the middle,

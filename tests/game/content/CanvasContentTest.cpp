@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -322,7 +323,7 @@ const LevelMgr& SceneLevels() {
 }
 
 // The camera the rooms are laid out for: every floor point of a room (x in [-2.4, 2.4], z in [-2, 5]) lies
-// on screen and within the 10 units of the handles' floor ray, and in every level the exit and the
+// on screen and nearer than the far plane the handles' floor ray reaches, and in every level the exit and the
 // handles lie between the HUD's two bands, where the player sees and reaches them.
 TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAndHandlesClearOfTheHud) {
   const engine::Transform* authored = SceneTemplate().transform().Find("Main Camera");
@@ -334,18 +335,21 @@ TEST_F(CanvasContentTest, TheMainCameraShowsTheRoomWithinTheDragRayAndTheExitAnd
   EXPECT_EQ(&camera->gameObject(), &camera_object);
   EXPECT_FALSE(camera->orthographic);
 
+  const float pitch = 90.0f - glm::degrees(std::acos(-camera_object.transform().forward().y));
+  EXPECT_GE(pitch, 50.0f) << "a raised three-quarter view, not a plan";
+  EXPECT_LE(pitch, 65.0f);
   const engine::Vector3 camera_at = camera_object.transform().position();
   for (float x : {-2.4f, 0.0f, 2.4f}) {
     for (float z : {-2.0f, 1.5f, 5.0f}) {
       SCOPED_TRACE(testing::Message() << "floor " << x << ", " << z);
-      const engine::Vector3 s = camera->WorldToScreenPoint({x, 0, z});
+      const engine::Vector3 floor(x, 0, z);
+      const engine::Vector3 s = camera->WorldToScreenPoint(floor);
       EXPECT_GT(s.z, 0.0f);
       EXPECT_GE(s.x, 0.0f);
       EXPECT_LE(s.x, 540.0f);
       EXPECT_GE(s.y, 0.0f);
       EXPECT_LE(s.y, 960.0f);
-      EXPECT_LT(glm::distance(camera_at, engine::Vector3(x, 0, z)), camera->farClipPlane)
-          << "the drag ray would miss";
+      EXPECT_LT(glm::distance(camera_at, floor), camera->farClipPlane) << "the drag ray would miss";
     }
   }
   EXPECT_LT(camera->WorldToScreenPoint({0, 0, -2}).y, camera->WorldToScreenPoint({0, 0, 5}).y)

@@ -5,6 +5,7 @@
 #include "core/OnEndTirggerEvent.h"
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
+#include "play/Drag.h"
 #include "play/End.h"
 #include "ui/UIMgr.h"
 
@@ -74,6 +75,34 @@ TEST_F(EndTest, NoGoalWhilePlayIsNotRunning) {
   Find("Hips").transform().set_position(end.transform().position());
   Frame(3);
   EXPECT_EQ(ends_.count, 0);
+}
+
+// What counts is shown only while a handle is held: a level ring round the hips, and the line.
+TEST_F(EndTest, TheCountedPartAndItsLineShowWhileAHandleIsHeld) {
+  EnterLevel(1);
+  engine::GameObject& mark = Find("PartMark");
+  engine::GameObject& line = Find("Line");
+  Frame();
+  EXPECT_FALSE(mark.activeInHierarchy());
+  EXPECT_FALSE(line.activeInHierarchy());
+
+  Drag& hand = Handle("HandL");
+  hand.Press(Screen(hand.transform().position()));
+  ASSERT_EQ(game().dragObj.get(), &hand);
+  Frame();
+  EXPECT_TRUE(mark.activeInHierarchy());
+  EXPECT_TRUE(line.activeInHierarchy());
+  const Vector3 hips = Find("Hips").transform().position();
+  EXPECT_LT(glm::distance(mark.transform().position(), hips), 1e-4f);
+  const Vector3 up = mark.transform().up();
+  EXPECT_NEAR(up.y, 1.0f, 1e-4f) << "level, however he lies";
+  EXPECT_NEAR(line.transform().position().z, Find("Exit").transform().position().z, 1e-4f);
+
+  hand.Release();
+  ASSERT_FALSE(game().dragObj);
+  Frame();
+  EXPECT_FALSE(mark.activeInHierarchy());
+  EXPECT_FALSE(line.activeInHierarchy());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
 #include "play/PropBase.h"
@@ -64,9 +65,9 @@ TEST_F(FramingTest, EveryLevelsRoomAndPropsAreInViewOnEveryShape) {
   }
 }
 
-// The room fills the width: on a taller screen its side walls reach close to the screen's edges rather
-// than staying as small as at 9:16; a resize is followed on the next frame; the floor under a point of the
-// screen is what a press there finds.
+// The room fills the width: on a taller screen its side walls (their widest reach on screen) come close to
+// the screen's edges rather than staying as small as at 9:16; a resize is followed on the next frame; the
+// floor under a point of the screen is what a press there finds.
 TEST_F(FramingTest, FollowsAResizeAndKeepsPressesOnTheFloor) {
   StartGame();
   EnterLevel(1, false);
@@ -81,9 +82,18 @@ TEST_F(FramingTest, FollowsAResizeAndKeepsPressesOnTheFloor) {
     for (size_t i = 0; i < room.childCount(); ++i) {
       const engine::Transform& piece = *room.GetChild(i);
       if (!piece.gameObject().name().starts_with("Wall")) continue;
-      const float x = camera.WorldToViewportPoint(piece.position()).x;
-      left = std::min(left, x);
-      right = std::max(right, x);
+      // The wall's widest reach on screen: seen from above at an angle, its near end spreads widest.
+      for (const engine::Renderer* look :
+           piece.gameObject().GetComponentsInChildren<engine::Renderer>(false)) {
+        const engine::Bounds box = look->worldBounds();
+        for (int i = 0; i < 8; ++i) {
+          const Vector3 corner(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                               i & 4 ? box.max.z : box.min.z);
+          const float x = camera.WorldToViewportPoint(corner).x;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
     }
     EXPECT_LT(left, 0.1f);
     EXPECT_GT(right, 0.9f);

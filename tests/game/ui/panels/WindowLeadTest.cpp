@@ -179,6 +179,22 @@ TEST_F(HandsLeadTest, TheHandShowsOverItsObjectAtTheEndOfTheTutorialAndHidesAtTh
   EXPECT_FALSE(shown()) << "each reaction happens once";
 }
 
+// A resize moves the camera's picture: the shown hand follows its object at the next frame.
+TEST_F(HandsLeadTest, TheShownHandFollowsItsObjectWhenTheScreenChangesSize) {
+  Fire(LeadOverEvent());
+  const engine::Vector3 before = hands_->Lockimage->position();
+  const int width = engine::Screen::width(), height = engine::Screen::height();
+  engine::Screen::SetVirtualSize(width * 2, height * 2);
+  engine::World::Get().RunLateUpdate();
+  const engine::Vector3 expected =
+      engine::Camera::main()->WorldToScreenPoint(target_->transform().position());
+  const engine::Vector3 placed = hands_->Lockimage->position();
+  ASSERT_GT(glm::distance(expected, before), 1.0f) << "the object's screen point moved";
+  EXPECT_NEAR(placed.x, expected.x, 1e-3f);
+  EXPECT_NEAR(placed.y, expected.y, 1e-3f);
+  engine::Screen::SetVirtualSize(width, height);
+}
+
 TEST_F(HandsLeadTest, ADragBeforeTheEndOfTheTutorialLeavesTheHandToShowAndStay) {
   Fire(DragStartEvent());
   EXPECT_FALSE(shown());
