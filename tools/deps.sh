@@ -2,7 +2,7 @@
 # Uses apt-get directly as root, or through sudo otherwise.
 
 TIPTOE_PACKAGES=(
-  cmake ninja-build g++ ccache clang libclang-rt-14-dev pkg-config git python3 ca-certificates glslang-tools
+  cmake ninja-build g++ ccache clang libclang-rt-14-dev lld pkg-config git python3 ca-certificates glslang-tools
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libx11-dev xvfb
   libbullet-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-droid-fallback
   libstb-dev libglm-dev libtinygltf-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
