@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -77,6 +78,7 @@ constexpr float kDragRadius = 0.15f;
 constexpr float kDragLift = 0.1f;
 constexpr int kDragPeriod = 100;  // steps per circle
 constexpr int kCheckSteps = 50;
+constexpr int kLevels = 30;  // the levels LevelMgr lists in scenes/Game.json
 
 enum class Phase { Rest = 0, Drag = 1 };
 
@@ -99,7 +101,8 @@ class LevelRun {
     // Before play: the props' contact handlers see IsGameOver and do nothing.
     GameMgr::Instance().IsGameOver = true;
 
-    const std::string path = "levels/level0" + std::to_string(level) + ".json";
+    char path[32];
+    std::snprintf(path, sizeof path, "levels/level%02d.json", level);
     root_ = &engine::Instantiate(*engine::Assets::Load<engine::Prefab>(path));
     counts_.bodies = static_cast<int>(root_->GetComponentsInChildren<engine::Rigidbody>().size());
     counts_.joints = static_cast<int>(root_->GetComponentsInChildren<engine::ConfigurableJoint>().size());
@@ -109,7 +112,7 @@ class LevelRun {
 
     if (phase_ == Phase::Drag) {
       engine::Transform* handle = TransformHelper::FindChildByName(root_->transform(), kDragHandle);
-      if (!handle) throw std::runtime_error(path + " has no " + kDragHandle);
+      if (!handle) throw std::runtime_error(std::string(path) + " has no " + kDragHandle);
       drag_ = handle->gameObject().GetComponent<Drag>();
       if (!drag_ || !drag_->joint || !drag_->target) throw std::runtime_error("the handle has no joint");
       // What Drag::Press does, without the pointer: the joint takes hold of its body part.
@@ -378,7 +381,8 @@ void BM_LevelStepRatio(benchmark::State& state) {
   state.counters["ratio"] = bare_us > 0 ? engine_us / bare_us : 0;
 }
 
-// The two single-world figures are of the heaviest level; the ratio is cheap enough to take for all three.
+// The two single-world figures are of the heaviest of the first three levels; the ratio is cheap enough to
+// take for every level.
 void HeaviestLevel(benchmark::internal::Benchmark* b) {
   b->ArgNames({"level", "drag"});
   b->Args({2, 0})->Args({2, 1});
@@ -386,7 +390,7 @@ void HeaviestLevel(benchmark::internal::Benchmark* b) {
 }
 void EveryLevel(benchmark::internal::Benchmark* b) {
   b->ArgNames({"level", "drag"});
-  for (int level : {2, 1, 3}) {
+  for (int level = 1; level <= kLevels; ++level) {
     for (int phase : {0, 1})
       b->Args({level, phase});
   }
