@@ -23,13 +23,13 @@ struct Shadow {
   int seen = 0;  // frame of the last sync
 };
 
-struct State {
+struct LayoutState {
   std::unordered_map<int, Shadow> shadows;
   int last_prune = 0;
 };
 
-State& S() {
-  static State s;
+LayoutState& GetLayoutState() {
+  static LayoutState s;
   return s;
 }
 
@@ -37,7 +37,7 @@ State& S() {
 constexpr int kForgetAfterFrames = 120;
 
 void Prune() {
-  State& s = S();
+  LayoutState& s = GetLayoutState();
   const int now = Time::frameCount();
   if (now - s.last_prune < kForgetAfterFrames) return;
   s.last_prune = now;
@@ -59,7 +59,7 @@ Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& pa
       -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot);
   const Vector3 lp = rt.localPosition();
   Vector2 local(lp.x, lp.y);
-  Shadow& shadow = S().shadows[rt.GetInstanceID()];
+  Shadow& shadow = GetLayoutState().shadows[rt.GetInstanceID()];
   const bool known = shadow.seen != 0;
   if (known && rt.anchoredPosition == shadow.anchored && local != shadow.local) {
     rt.anchoredPosition = local - anchor_ref;
@@ -212,7 +212,7 @@ Rect RectLayout::Bounds(const Vector2 (&corners)[4]) {
 }
 
 void RectLayout::Reset() {
-  S() = State{};
+  GetLayoutState() = LayoutState{};
 }
 
 }  // namespace engine
