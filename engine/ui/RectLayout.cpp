@@ -14,7 +14,7 @@ namespace {
 
 // An element's memo (RectTransform::layoutMemo) counts only when written in the current generation, so
 // Reset forgets every element at once.
-unsigned& Generation() {
+unsigned& LayoutGeneration() {
   static unsigned generation = 1;
   return generation;
 }
@@ -24,25 +24,25 @@ RectTransform* ParentRect(const RectTransform& rt) {
 }
 
 // Whether some object above `object` carries a canvas (so a canvas on `object` is no root canvas).
-bool CanvasAbove(const GameObject& object) {
+bool HasCanvasAbove(const GameObject& object) {
   for (const GameObject* p = object.parent(); p; p = p->parent()) {
     if (ui_lookup::First<Canvas>(*p)) return true;
   }
   return false;
 }
 
-Vector2 SpanSize(const RectTransform& rt, const Vector2& parent_size) {
+Vector2 AnchoredSpanSize(const RectTransform& rt, const Vector2& parent_size) {
   return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
 }
 
 // Keeps localPosition and anchoredPosition in step (see the header) for an element placed against
 // `anchor_ref`. An element whose positions and reference point are those of the last pass is left as it
 // is: the pass would write nothing.
-void Place(RectTransform& rt, const Vector2& anchor_ref) {
+void PlaceAgainstAnchor(RectTransform& rt, const Vector2& anchor_ref) {
   RectTransform::LayoutMemo& memo = rt.layoutMemo;
   const Vector3 lp = rt.localPosition();
   Vector2 local(lp.x, lp.y);
-  const bool known = memo.generation == Generation() && rt.anchoredPosition == memo.anchored;
+  const bool known = memo.generation == LayoutGeneration() && rt.anchoredPosition == memo.anchored;
   if (known && local == memo.local && anchor_ref == memo.anchorRef) return;
   if (known && local != memo.local) {
     rt.anchoredPosition = local - anchor_ref;
@@ -54,7 +54,7 @@ void Place(RectTransform& rt, const Vector2& anchor_ref) {
       local = want;
     }
   }
-  memo = {local, rt.anchoredPosition, anchor_ref, Generation()};
+  memo = {local, rt.anchoredPosition, anchor_ref, LayoutGeneration()};
 }
 
 // Places one element whose parent is already placed; returns its size for its children. `under_canvas`
@@ -68,8 +68,9 @@ Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& pa
       return canvas->size();
     }
   }
-  Place(rt, -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot));
-  return SpanSize(rt, parent_size);
+  PlaceAgainstAnchor(
+      rt, -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot));
+  return AnchoredSpanSize(rt, parent_size);
 }
 
 void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot,
@@ -100,7 +101,7 @@ bool QuadCoordinates(const Vector2 (&c)[4], const Vector2& p, Vector2& uv) {
 Vector2 RectLayout::Size(const RectTransform& rt) {
   if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
   const RectTransform* parent = ParentRect(rt);
-  return SpanSize(rt, parent ? Size(*parent) : Vector2(0, 0));
+  return AnchoredSpanSize(rt, parent ? Size(*parent) : Vector2(0, 0));
 }
 
 Rect RectLayout::LocalRect(const RectTransform& rt) {
@@ -114,7 +115,7 @@ void RectLayout::Sync(RectTransform& rt) {
   for (RectTransform* t = &rt; t; t = ParentRect(*t))
     chain.push_back(t);
   Vector2 size(0, 0), pivot(0, 0);
-  bool under_canvas = CanvasAbove(chain.back()->gameObject());
+  bool under_canvas = HasCanvasAbove(chain.back()->gameObject());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     size = SyncOne(**it, size, pivot, under_canvas);
     pivot = (*it)->pivot;
@@ -123,7 +124,7 @@ void RectLayout::Sync(RectTransform& rt) {
 
 void RectLayout::SyncTree(RectTransform& root) {
   RectTransform* parent = ParentRect(root);
-  const bool under_canvas = CanvasAbove(root.gameObject());
+  const bool under_canvas = HasCanvasAbove(root.gameObject());
   if (parent) {
     Sync(*parent);
     SyncSubtree(root, Size(*parent), parent->pivot, under_canvas);
@@ -134,7 +135,7 @@ void RectLayout::SyncTree(RectTransform& root) {
 
 Vector2 RectLayout::ChildSize(const RectTransform& rt, const Vector2& parent_size) {
   if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
-  return SpanSize(rt, parent_size);
+  return AnchoredSpanSize(rt, parent_size);
 }
 
 void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, Vector2 (&corners)[4]) {
@@ -209,7 +210,7 @@ Rect RectLayout::Bounds(const Vector2 (&corners)[4]) {
 }
 
 void RectLayout::Reset() {
-  ++Generation();
+  ++LayoutGeneration();
 }
 
 }  // namespace engine
