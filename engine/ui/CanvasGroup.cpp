@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
@@ -31,14 +30,10 @@ CanvasGroup::Effect CanvasGroup::ApplyAll(const GameObject& object, const Effect
 }
 
 CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* go = &object; go; go = go->parent())
-    chain.push_back(go);
-  Effect effect;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->activeSelf()) effect = ApplyAll(**it, effect);
-  }
-  return effect;
+  // The root's groups first; asked every frame by each control, so without collecting the chain.
+  const GameObject* parent = object.parent();
+  const Effect outer = parent ? Of(*parent) : Effect{};
+  return object.activeSelf() ? ApplyAll(object, outer) : outer;
 }
 
 }  // namespace engine
