@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,15 @@ TIPTOE_REFLECT(CanvasGroup, Behaviour) {
   t.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
   t.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
+
+namespace {
+
+std::vector<Ref<CanvasGroup>>& EnabledGroups() {
+  static std::vector<Ref<CanvasGroup>> groups;
+  return groups;
+}
+
+}  // namespace
 
 void CanvasGroup::set_alpha(float alpha) {
   alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
@@ -34,6 +44,21 @@ CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
   const GameObject* parent = object.parent();
   const Effect outer = parent ? Of(*parent) : Effect{};
   return object.activeSelf() ? ApplyAll(object, outer) : outer;
+}
+
+bool CanvasGroup::AnyIgnoresParents() {
+  std::vector<Ref<CanvasGroup>>& groups = EnabledGroups();
+  std::erase_if(groups, [](const Ref<CanvasGroup>& g) { return !g; });
+  return std::any_of(groups.begin(), groups.end(),
+                     [](const Ref<CanvasGroup>& g) { return g->ignoreParentGroups; });
+}
+
+void CanvasGroup::OnEnable() {
+  EnabledGroups().push_back(Ref<CanvasGroup>(this));
+}
+
+void CanvasGroup::OnDisable() {
+  std::erase_if(EnabledGroups(), [this](const Ref<CanvasGroup>& g) { return !g || g.get() == this; });
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@ namespace {
 
 struct Search {
   Vector2 point;
+  // No group can unblock what an outer group blocks: a blocked subtree is passed over whole.
+  bool blocked_is_final = false;
   std::vector<RaycastResult>* all = nullptr;  // null: stop at the first hit
   RaycastResult first;
   bool done = false;
@@ -35,6 +37,7 @@ void Visit(GameObject& object, const Vector2& parent_size, const glm::mat4& pare
            CanvasGroup::Effect effect, Search& search) {
   if (!object.activeSelf()) return;
   effect = CanvasGroup::ApplyAll(object, effect);
+  if (!effect.blocksRaycasts && search.blocked_is_final) return;
   const glm::mat4 world = parent_world * RectLayout::LocalMatrix(object.transform());
   RectTransform* rt = ui_lookup::Rect(object);
   Vector2 size = parent_size;
@@ -59,6 +62,7 @@ void Visit(GameObject& object, const Vector2& parent_size, const glm::mat4& pare
 }
 
 void Run(Search& search) {
+  search.blocked_is_final = !CanvasGroup::AnyIgnoresParents();
   const std::vector<Canvas*> canvases = Canvas::RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend() && !search.done; ++it) {
     const Transform* parent = (*it)->transform().parent();
