@@ -19,8 +19,11 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/reflect/CodecDecl.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/Type.h"
 
@@ -30,9 +33,6 @@ template <class T>
 concept Reflected = requires {
   { T::StaticType() } -> std::same_as<const TypeInfo&>;
 };
-
-template <class T, class Enable = void>
-struct Codec;
 
 template <class T>
 const TypeInfo& TypeOf() {
@@ -57,11 +57,6 @@ TypeInfo MakeValueType(std::string name, ValueKind kind) {
   t.read = [](void* v, const Json& j, ReadContext& ctx) { Codec<T>::Read(*static_cast<T*>(v), j, ctx); };
   return t;
 }
-
-template <class T>
-struct PlainCopy {
-  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
-};
 
 // Write/read/lookup of references, in terms of Object*: see RefCodec.cpp.
 Json WriteReference(const Object* object);
