@@ -11,6 +11,7 @@
 #include "app/automation/Server.h"
 #include "core/GameContent.h"
 #include "core/GameMgr.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"

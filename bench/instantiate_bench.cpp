@@ -1,6 +1,8 @@
 // Instantiate of a 200-object prefab: clone, register and wake every object (then destroy the copy).
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Prefab.h"
 #include "engine/scene/World.h"
 

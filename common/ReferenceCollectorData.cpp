@@ -18,6 +18,10 @@ const TypeInfo& Codec<Ref<Object>>::Type() {
   return info;
 }
 
+Json Codec<Ref<Object>>::Write(const Ref<Object>& v) {
+  return detail::WriteReference(v.get());
+}
+
 void Codec<Ref<Object>>::Read(Ref<Object>& v, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {
     v = nullptr;

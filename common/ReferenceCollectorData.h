@@ -13,14 +13,14 @@
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/reflect/CodecDecl.h"
 #include "engine/reflect/Declare.h"
-#include "engine/reflect/Codec.h"
 
 namespace engine {
 template <>
 struct Codec<Ref<Object>> {
   static const TypeInfo& Type();
-  static Json Write(const Ref<Object>& v) { return detail::WriteReference(v.get()); }
+  static Json Write(const Ref<Object>& v);
   static void Read(Ref<Object>& v, const Json& j, ReadContext& ctx);
   static void Copy(Ref<Object>& dst, const Ref<Object>& src, const CloneMap& map) { dst = map(src.get()); }
 };

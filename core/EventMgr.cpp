@@ -5,6 +5,23 @@
 
 #include "engine/reflect/Class.h"
 
+namespace engine {
+
+const TypeInfo& Codec<EventMgr::EventDelegate>::Type() {
+  static const TypeInfo t = detail::MakeValueType<EventMgr::EventDelegate>("Callback", ValueKind::Callback);
+  return t;
+}
+
+Json Codec<EventMgr::EventDelegate>::Write(const EventMgr::EventDelegate& d) {
+  return static_cast<bool>(d);
+}
+
+void Codec<EventMgr::EventDelegate>::Read(EventMgr::EventDelegate&, const Json&, ReadContext& ctx) {
+  ctx.Fail("a listener cannot be set");
+}
+
+}  // namespace engine
+
 TIPTOE_REFLECT(EventMgr, engine::Behaviour) {
   Common::ReflectSingleton(t);
   t.field("eventListeners", &EventMgr::eventListeners);

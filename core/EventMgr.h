@@ -27,7 +27,7 @@
 
 #include "common/MonoSingleton.h"
 #include "core/CommonEventArgs.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecDecl.h"
 
 class EventMgr : public Common::MonoSingleton<EventMgr> {
   TIPTOE_CLASS(EventMgr)
@@ -115,14 +115,9 @@ class EventMgr : public Common::MonoSingleton<EventMgr> {
 namespace engine {
 template <>
 struct Codec<EventMgr::EventDelegate> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<EventMgr::EventDelegate>("Callback", ValueKind::Callback);
-    return t;
-  }
-  static Json Write(const EventMgr::EventDelegate& d) { return static_cast<bool>(d); }
-  static void Read(EventMgr::EventDelegate&, const Json&, ReadContext& ctx) {
-    ctx.Fail("a listener cannot be set");
-  }
+  static const TypeInfo& Type();
+  static Json Write(const EventMgr::EventDelegate& d);
+  static void Read(EventMgr::EventDelegate& d, const Json& j, ReadContext& ctx);
   // Listeners belong to their receivers; a cloned bus starts with empty ones, which are never called.
   static void Copy(EventMgr::EventDelegate& dst, const EventMgr::EventDelegate&, const CloneMap&) {
     dst = {};

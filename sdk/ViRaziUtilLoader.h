@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/Declare.h"
 #include "engine/reflect/Type.h"
 #include "sdk/LabelServer.h"

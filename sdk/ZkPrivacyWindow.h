@@ -21,6 +21,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/reflect/Declare.h"
+#include "engine/reflect/Type.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/Class.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/AssetRefCodec.h"
 
 TIPTOE_REFLECT(ImageChange, engine::Behaviour) {
   t.field("sprites", &ImageChange::sprites);

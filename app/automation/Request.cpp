@@ -27,6 +27,10 @@ void Request::Check(std::initializer_list<const char*> allowed) const {
   }
 }
 
+bool Request::Has(const char* key) const {
+  return body_.contains(key);
+}
+
 const Json* Request::Find(const char* key) const {
   auto it = body_.find(key);
   return it == body_.end() ? nullptr : &*it;

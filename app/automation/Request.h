@@ -33,7 +33,7 @@ class Request {
   // Throws BadRequest for an argument other than "id", "cmd" and `allowed`.
   void Check(std::initializer_list<const char*> allowed) const;
 
-  bool Has(const char* key) const { return body_.contains(key); }
+  bool Has(const char* key) const;
   // The argument as given, or null when absent.
   const Json* Find(const char* key) const;
 

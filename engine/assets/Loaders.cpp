@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentContext.h"
 #include "engine/assets/DataAssetLoader.h"

@@ -28,6 +28,11 @@
 
 namespace engine {
 
+namespace detail {
+// An operation's arguments: `args` must be an array of `count` values.
+const Json::array_t& Arguments(const Json& args, size_t count, ReadContext& ctx);
+}  // namespace detail
+
 template <class V>
 inline constexpr bool kIsRef = false;
 template <class T>
@@ -194,11 +199,9 @@ class ClassBuilder {
     m.name = std::move(name);
     m.arity = sizeof...(A);
     m.invoke = [call](void* self, const Json& args, ReadContext& ctx) -> Json {
-      if (!args.is_array() || args.size() != sizeof...(A)) {
-        ctx.Fail("expected " + std::to_string(sizeof...(A)) + " argument(s)");
-      }
+      const Json::array_t& list = detail::Arguments(args, sizeof...(A), ctx);
       std::tuple<std::decay_t<A>...> values;
-      ReadArgs(values, args, ctx, std::index_sequence_for<A...>{});
+      ReadArgs(values, list, ctx, std::index_sequence_for<A...>{});
       if constexpr (std::is_void_v<R>) {
         std::apply([&](auto&... a) { call(*Self(self), a...); }, values);
         return nullptr;
@@ -212,7 +215,8 @@ class ClassBuilder {
   }
 
   template <class Tuple, size_t... I>
-  static void ReadArgs(Tuple& values, const Json& args, ReadContext& ctx, std::index_sequence<I...>) {
+  static void ReadArgs(Tuple& values, const Json::array_t& args, ReadContext& ctx,
+                       std::index_sequence<I...>) {
     (ReadArg(std::get<I>(values), args[I], ctx, I), ...);
   }
   // Arguments are named as in a request's "args" list: /args/0, /args/1, …

@@ -1,6 +1,8 @@
 #include "engine/reflect/Codec.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/reflect/Class.h"
 
@@ -37,6 +39,78 @@ void ReadNumbers(float* out, int n, const Json& j, ReadContext& ctx) {
     ReadContext::Step step(ctx, std::to_string(i));
     Codec<float>::Read(out[i], j[static_cast<size_t>(i)], ctx);
   }
+}
+
+Json WriteSignedInteger(std::int64_t v) {
+  return v;
+}
+
+Json WriteUnsignedInteger(std::uint64_t v) {
+  return v;
+}
+
+namespace {
+
+// An integral JSON float like 3.0 is accepted when it lies in [min, max + 1): both ends are exact doubles.
+void CheckIntegralNumber(double d, double min, double end, ReadContext& ctx) {
+  if (std::floor(d) != d) ctx.Fail("expected an integer, got a number");
+  if (d < min || d >= end) ctx.Fail("integer out of range");
+}
+
+}  // namespace
+
+std::int64_t ReadSignedInteger(const Json& j, ReadContext& ctx, std::int64_t min, std::int64_t max) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(max)) ctx.Fail("integer out of range");
+    return static_cast<std::int64_t>(u);
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<std::int64_t>();
+    if (i < min || i > max) ctx.Fail("integer out of range");
+    return i;
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    CheckIntegralNumber(d, static_cast<double>(min), 2.0 * static_cast<double>(max / 2 + 1), ctx);
+    return static_cast<std::int64_t>(d);
+  }
+  ctx.Fail(std::string("expected an integer, got ") + JsonKindName(j));
+}
+
+std::uint64_t ReadUnsignedInteger(const Json& j, ReadContext& ctx, std::uint64_t max) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > max) ctx.Fail("integer out of range");
+    return u;
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<std::int64_t>();
+    if (i < 0 || static_cast<std::uint64_t>(i) > max) ctx.Fail("integer out of range");
+    return static_cast<std::uint64_t>(i);
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    CheckIntegralNumber(d, 0.0, 2.0 * static_cast<double>(max / 2 + 1), ctx);
+    return static_cast<std::uint64_t>(d);
+  }
+  ctx.Fail(std::string("expected an integer, got ") + JsonKindName(j));
+}
+
+Json WriteFloatingNumber(double v) {
+  return std::isfinite(v) ? Json(v) : Json(nullptr);
+}
+
+double ReadFloatingNumber(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKindName(j));
+  return j.get<double>();
+}
+
+Json WriteNumbers(const float* values, int n) {
+  Json a = Json::array();
+  for (int i = 0; i < n; ++i)
+    a.push_back(values[i]);
+  return a;
 }
 
 Json WriteReference(const Object* object) {
@@ -76,6 +150,12 @@ void CopyRecord(const TypeInfo& type, void* dst, const void* src, const CloneMap
   }
 }
 
+const Json::array_t& Arguments(const Json& args, size_t count, ReadContext& ctx) {
+  if (!args.is_array() || args.size() != count)
+    ctx.Fail("expected " + std::to_string(count) + " argument(s)");
+  return args.get_ref<const Json::array_t&>();
+}
+
 std::string UnqualifiedName(const char* name) {
   std::string s(name);
   const size_t colon = s.rfind("::");
@@ -94,6 +174,61 @@ int HexDigit(char c) {
 }  // namespace engine::detail
 
 namespace engine {
+
+const TypeInfo& Codec<bool>::Type() {
+  static const TypeInfo t = detail::MakeValueType<bool>("bool", ValueKind::Bool);
+  return t;
+}
+
+Json Codec<bool>::Write(bool v) {
+  return v;
+}
+
+void Codec<bool>::Read(bool& v, const Json& j, ReadContext& ctx) {
+  if (!j.is_boolean()) ctx.Fail(std::string("expected a boolean, got ") + detail::JsonKindName(j));
+  v = j.get<bool>();
+}
+
+const TypeInfo& Codec<std::string>::Type() {
+  static const TypeInfo t = detail::MakeValueType<std::string>("string", ValueKind::String);
+  return t;
+}
+
+Json Codec<std::string>::Write(const std::string& v) {
+  return v;
+}
+
+void Codec<std::string>::Read(std::string& v, const Json& j, ReadContext& ctx) {
+  if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + detail::JsonKindName(j));
+  v = j.get<std::string>();
+}
+
+const TypeInfo& Codec<Quaternion>::Type() {
+  static const TypeInfo t = detail::MakeValueType<Quaternion>("Quaternion", ValueKind::Vector);
+  return t;
+}
+
+Json Codec<Quaternion>::Write(const Quaternion& q) {
+  return Json::array({q.x, q.y, q.z, q.w});
+}
+
+void Codec<Quaternion>::Read(Quaternion& q, const Json& j, ReadContext& ctx) {
+  float v[4];
+  detail::ReadNumbers(v, 4, j, ctx);
+  const Quaternion read(v[3], v[0], v[1], v[2]);
+  const float len = glm::length(read);
+  if (!(len >= 1e-6f)) ctx.Fail("a rotation cannot be the zero quaternion");
+  q = read / len;
+}
+
+const TypeInfo& Codec<Color>::Type() {
+  static const TypeInfo t = detail::MakeValueType<Color>("Color", ValueKind::Vector);
+  return t;
+}
+
+Json Codec<Color>::Write(const Color& c) {
+  return Json::array({c.r, c.g, c.b, c.a});
+}
 
 void Codec<Color>::Read(Color& c, const Json& j, ReadContext& ctx) {
   constexpr const char* kExpected =

@@ -19,8 +19,11 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/reflect/CodecDecl.h"
 #include "engine/reflect/JsonText.h"
 #include "engine/reflect/Type.h"
 
@@ -30,9 +33,6 @@ template <class T>
 concept Reflected = requires {
   { T::StaticType() } -> std::same_as<const TypeInfo&>;
 };
-
-template <class T, class Enable = void>
-struct Codec;
 
 template <class T>
 const TypeInfo& TypeOf() {
@@ -58,27 +58,28 @@ TypeInfo MakeValueType(std::string name, ValueKind kind) {
   return t;
 }
 
-template <class T>
-struct PlainCopy {
-  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
-};
-
-// Write/read/lookup of references, in terms of Object*: see RefCodec.cpp.
+// The written form of a reference (see Codec<Ref<T>>).
 Json WriteReference(const Object* object);
+
+// The scalar codecs leave their JSON work to these functions, compiled once in Codec.cpp, so a class
+// that registers fields only calls them.
+Json WriteSignedInteger(std::int64_t v);
+Json WriteUnsignedInteger(std::uint64_t v);
+// The integer in a JSON value, checked against [min, max] (see Codec<T> for integers).
+std::int64_t ReadSignedInteger(const Json& j, ReadContext& ctx, std::int64_t min, std::int64_t max);
+std::uint64_t ReadUnsignedInteger(const Json& j, ReadContext& ctx, std::uint64_t max);
+// null for infinities and NaN.
+Json WriteFloatingNumber(double v);
+// Any JSON number; the caller checks that it fits its type.
+double ReadFloatingNumber(const Json& j, ReadContext& ctx);
 
 }  // namespace detail
 
 template <>
 struct Codec<bool> : detail::PlainCopy<bool> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<bool>("bool", ValueKind::Bool);
-    return t;
-  }
-  static Json Write(bool v) { return v; }
-  static void Read(bool& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail(std::string("expected a boolean, got ") + detail::JsonKindName(j));
-    v = j.get<bool>();
-  }
+  static const TypeInfo& Type();
+  static Json Write(bool v);
+  static void Read(bool& v, const Json& j, ReadContext& ctx);
 };
 
 template <class T>
@@ -88,33 +89,20 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> : de
     static const TypeInfo t = detail::MakeValueType<T>("int", ValueKind::Int);
     return t;
   }
-  static Json Write(T v) { return v; }
+  static Json Write(T v) {
+    if constexpr (std::is_signed_v<T>) {
+      return detail::WriteSignedInteger(v);
+    } else {
+      return detail::WriteUnsignedInteger(v);
+    }
+  }
   // JSON integers are compared as integers (a double cannot hold every 64-bit value); an integral number
   // like 3.0 is accepted when it lies in [min, max + 1), whose ends are powers of two and so exact.
   static void Read(T& v, const Json& j, ReadContext& ctx) {
-    if (j.is_number_unsigned()) {
-      const auto u = j.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(Limits::max())) ctx.Fail("integer out of range");
-      v = static_cast<T>(u);
-    } else if (j.is_number_integer()) {
-      const auto i = j.get<std::int64_t>();
-      bool fits;
-      if constexpr (std::is_signed_v<T>) {
-        fits = i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max());
-      } else {
-        fits = i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max());
-      }
-      if (!fits) ctx.Fail("integer out of range");
-      v = static_cast<T>(i);
-    } else if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (std::floor(d) != d) ctx.Fail("expected an integer, got a number");
-      constexpr double lo = static_cast<double>(Limits::min());
-      constexpr double end = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
-      if (d < lo || d >= end) ctx.Fail("integer out of range");
-      v = static_cast<T>(d);
+    if constexpr (std::is_signed_v<T>) {
+      v = static_cast<T>(detail::ReadSignedInteger(j, ctx, Limits::min(), Limits::max()));
     } else {
-      ctx.Fail(std::string("expected an integer, got ") + detail::JsonKindName(j));
+      v = static_cast<T>(detail::ReadUnsignedInteger(j, ctx, Limits::max()));
     }
   }
 };
@@ -126,15 +114,15 @@ struct Codec<T> : detail::PlainCopy<T> {
     static const TypeInfo t = detail::MakeValueType<T>("float", ValueKind::Float);
     return t;
   }
-  static Json Write(T v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+  static Json Write(T v) { return detail::WriteFloatingNumber(v); }
   static void Read(T& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + detail::JsonKindName(j));
-    const double d = j.get<double>();
+    const double d = detail::ReadFloatingNumber(j, ctx);
     if (!std::isfinite(static_cast<T>(d))) ctx.Fail("number out of range");
     v = static_cast<T>(d);
   }
 };
 
+// An enum reads and writes as its underlying integer.
 template <class T>
 requires std::is_enum_v<T>
 struct Codec<T> : detail::PlainCopy<T> {
@@ -143,7 +131,7 @@ struct Codec<T> : detail::PlainCopy<T> {
     static const TypeInfo t = detail::MakeValueType<T>("enum", ValueKind::Int);
     return t;
   }
-  static Json Write(T v) { return static_cast<Int>(v); }
+  static Json Write(T v) { return Codec<Int>::Write(static_cast<Int>(v)); }
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     Int i{};
     Codec<Int>::Read(i, j, ctx);
@@ -153,20 +141,16 @@ struct Codec<T> : detail::PlainCopy<T> {
 
 template <>
 struct Codec<std::string> : detail::PlainCopy<std::string> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<std::string>("string", ValueKind::String);
-    return t;
-  }
-  static Json Write(const std::string& v) { return v; }
-  static void Read(std::string& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + detail::JsonKindName(j));
-    v = j.get<std::string>();
-  }
+  static const TypeInfo& Type();
+  static Json Write(const std::string& v);
+  static void Read(std::string& v, const Json& j, ReadContext& ctx);
 };
 
 namespace detail {
 // Reads a JSON array of exactly n finite numbers.
 void ReadNumbers(float* out, int n, const Json& j, ReadContext& ctx);
+// Writes n numbers as a JSON array.
+Json WriteNumbers(const float* values, int n);
 }  // namespace detail
 
 template <int N>
@@ -176,12 +160,7 @@ struct Codec<glm::vec<N, float, glm::defaultp>> : detail::PlainCopy<glm::vec<N, 
     static const TypeInfo t = detail::MakeValueType<V>("Vector" + std::to_string(N), ValueKind::Vector);
     return t;
   }
-  static Json Write(const V& v) {
-    Json a = Json::array();
-    for (int i = 0; i < N; ++i)
-      a.push_back(v[i]);
-    return a;
-  }
+  static Json Write(const V& v) { return detail::WriteNumbers(&v[0], N); }
   static void Read(V& v, const Json& j, ReadContext& ctx) {
     V read;
     detail::ReadNumbers(&read[0], N, j, ctx);
@@ -191,28 +170,15 @@ struct Codec<glm::vec<N, float, glm::defaultp>> : detail::PlainCopy<glm::vec<N, 
 
 template <>
 struct Codec<Quaternion> : detail::PlainCopy<Quaternion> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<Quaternion>("Quaternion", ValueKind::Vector);
-    return t;
-  }
-  static Json Write(const Quaternion& q) { return Json::array({q.x, q.y, q.z, q.w}); }
-  static void Read(Quaternion& q, const Json& j, ReadContext& ctx) {
-    float v[4];
-    detail::ReadNumbers(v, 4, j, ctx);
-    const Quaternion read(v[3], v[0], v[1], v[2]);
-    const float len = glm::length(read);
-    if (!(len >= 1e-6f)) ctx.Fail("a rotation cannot be the zero quaternion");
-    q = read / len;
-  }
+  static const TypeInfo& Type();
+  static Json Write(const Quaternion& q);
+  static void Read(Quaternion& q, const Json& j, ReadContext& ctx);
 };
 
 template <>
 struct Codec<Color> : detail::PlainCopy<Color> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<Color>("Color", ValueKind::Vector);
-    return t;
-  }
-  static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static const TypeInfo& Type();
+  static Json Write(const Color& c);
   // [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
   static void Read(Color& c, const Json& j, ReadContext& ctx);
 };

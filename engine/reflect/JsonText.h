@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/Type.h"
 
 namespace engine {

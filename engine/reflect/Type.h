@@ -8,6 +8,10 @@
 // the address of a value, or a class (an Object subclass or a plain record) with named fields and methods.
 // For classes, `void* self` is the address of the Object base for Object subclasses and of the record
 // itself for plain records; Class.h hides that distinction.
+//
+// Only the name Json is declared here, so headers that pass JSON values around stay light; code that
+// builds or inspects a value includes <nlohmann/json.hpp> (the codecs in Codec.h and ParseJson in
+// JsonText.h bring it).
 #pragma once
 
 #include <functional>
@@ -17,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

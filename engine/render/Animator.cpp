@@ -10,6 +10,25 @@
 
 namespace engine {
 
+const TypeInfo& Codec<OptionalName>::Type() {
+  static const TypeInfo t = detail::MakeValueType<OptionalName>("string?", ValueKind::String);
+  return t;
+}
+
+Json Codec<OptionalName>::Write(const OptionalName& v) {
+  return v.value ? Json(*v.value) : Json(nullptr);
+}
+
+void Codec<OptionalName>::Read(OptionalName& v, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    v.value.reset();
+  } else {
+    std::string s;
+    Codec<std::string>::Read(s, j, ctx);
+    v.value = std::move(s);
+  }
+}
+
 TIPTOE_REFLECT(Animator, Behaviour) {
   t.field("controller", &Animator::controller);
   t.field("updateMode", &Animator::updateMode);

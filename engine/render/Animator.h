@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecDecl.h"
 #include "engine/reflect/Declare.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/scene/Component.h"
@@ -48,20 +48,9 @@ struct OptionalName {
 
 template <>
 struct Codec<OptionalName> : detail::PlainCopy<OptionalName> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<OptionalName>("string?", ValueKind::String);
-    return t;
-  }
-  static Json Write(const OptionalName& v) { return v.value ? Json(*v.value) : Json(nullptr); }
-  static void Read(OptionalName& v, const Json& j, ReadContext& ctx) {
-    if (j.is_null()) {
-      v.value.reset();
-    } else {
-      std::string s;
-      Codec<std::string>::Read(s, j, ctx);
-      v.value = std::move(s);
-    }
-  }
+  static const TypeInfo& Type();
+  static Json Write(const OptionalName& v);
+  static void Read(OptionalName& v, const Json& j, ReadContext& ctx);
 };
 
 class Animator : public Behaviour {

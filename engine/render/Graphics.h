@@ -18,10 +18,12 @@
 // Graphics does no frustum culling, shadows, or post effects.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "engine/reflect/Class.h"
+#include "engine/reflect/Declare.h"
 #include "engine/render/Frame.h"
 #include "engine/render/ScreenDraw.h"
 

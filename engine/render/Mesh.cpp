@@ -86,4 +86,22 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
   return copy;
 }
 
+const TypeInfo& Codec<std::shared_ptr<Mesh>>::Type() {
+  static const TypeInfo t = [] {
+    TypeInfo info = detail::MakeValueType<std::shared_ptr<Mesh>>("Ref<Mesh>", ValueKind::Reference);
+    info.deref = [](const void* v) -> Object* { return static_cast<const std::shared_ptr<Mesh>*>(v)->get(); };
+    info.element = &Mesh::StaticType();
+    return info;
+  }();
+  return t;
+}
+
+Json Codec<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& v) {
+  return detail::WriteReference(v.get());
+}
+
+void Codec<std::shared_ptr<Mesh>>::Read(std::shared_ptr<Mesh>&, const Json&, ReadContext& ctx) {
+  ctx.Fail("a mesh is made in code; content names a \"primitive\" instead");
+}
+
 }  // namespace engine

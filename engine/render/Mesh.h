@@ -19,7 +19,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecDecl.h"
 
 namespace engine {
 
@@ -84,25 +84,10 @@ class Mesh : public Object {
 // A shared mesh as a field: readable (and navigable) by the automation driver, shared by clones, never
 // set from content (content names a primitive instead).
 template <>
-struct Codec<std::shared_ptr<Mesh>> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = [] {
-      TypeInfo info = detail::MakeValueType<std::shared_ptr<Mesh>>("Ref<Mesh>", ValueKind::Reference);
-      info.deref = [](const void* v) -> Object* {
-        return static_cast<const std::shared_ptr<Mesh>*>(v)->get();
-      };
-      info.element = &Mesh::StaticType();
-      return info;
-    }();
-    return t;
-  }
-  static Json Write(const std::shared_ptr<Mesh>& v) { return detail::WriteReference(v.get()); }
-  static void Read(std::shared_ptr<Mesh>&, const Json&, ReadContext& ctx) {
-    ctx.Fail("a mesh is made in code; content names a \"primitive\" instead");
-  }
-  static void Copy(std::shared_ptr<Mesh>& dst, const std::shared_ptr<Mesh>& src, const CloneMap&) {
-    dst = src;
-  }
+struct Codec<std::shared_ptr<Mesh>> : detail::PlainCopy<std::shared_ptr<Mesh>> {
+  static const TypeInfo& Type();
+  static Json Write(const std::shared_ptr<Mesh>& v);
+  static void Read(std::shared_ptr<Mesh>& v, const Json& j, ReadContext& ctx);
 };
 
 }  // namespace engine

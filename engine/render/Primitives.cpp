@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/reflect/Codec.h"
+
 namespace engine {
 
 namespace {
@@ -212,6 +214,30 @@ const char* Primitives::Name(PrimitiveType type) {
       break;
   }
   return "None";
+}
+
+const TypeInfo& Codec<PrimitiveType>::Type() {
+  static const TypeInfo t = detail::MakeValueType<PrimitiveType>("PrimitiveType", ValueKind::Int);
+  return t;
+}
+
+Json Codec<PrimitiveType>::Write(PrimitiveType v) {
+  return static_cast<int>(v);
+}
+
+void Codec<PrimitiveType>::Read(PrimitiveType& v, const Json& j, ReadContext& ctx) {
+  if (j.is_string()) {
+    const auto type = Primitives::FromName(j.get<std::string>());
+    if (!type)
+      ctx.Fail("\"" + j.get<std::string>() +
+               "\" is not a primitive (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
+    v = *type;
+    return;
+  }
+  int i = 0;
+  Codec<int>::Read(i, j, ctx);
+  if (i < -1 || i > 5) ctx.Fail("primitive number " + std::to_string(i) + " is out of range");
+  v = static_cast<PrimitiveType>(i);
 }
 
 }  // namespace engine

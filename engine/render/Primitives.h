@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecDecl.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -42,25 +42,9 @@ class Primitives {
 // Read from a name ("Cube") or a number; written as the number.
 template <>
 struct Codec<PrimitiveType> : detail::PlainCopy<PrimitiveType> {
-  static const TypeInfo& Type() {
-    static const TypeInfo t = detail::MakeValueType<PrimitiveType>("PrimitiveType", ValueKind::Int);
-    return t;
-  }
-  static Json Write(PrimitiveType v) { return static_cast<int>(v); }
-  static void Read(PrimitiveType& v, const Json& j, ReadContext& ctx) {
-    if (j.is_string()) {
-      const auto type = Primitives::FromName(j.get<std::string>());
-      if (!type)
-        ctx.Fail("\"" + j.get<std::string>() +
-                 "\" is not a primitive (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
-      v = *type;
-      return;
-    }
-    int i = 0;
-    Codec<int>::Read(i, j, ctx);
-    if (i < -1 || i > 5) ctx.Fail("primitive number " + std::to_string(i) + " is out of range");
-    v = static_cast<PrimitiveType>(i);
-  }
+  static const TypeInfo& Type();
+  static Json Write(PrimitiveType v);
+  static void Read(PrimitiveType& v, const Json& j, ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -8,13 +8,10 @@
 // Reading accepts null, a content reference ({"asset": "textures/ui/btn.png"}, resolved by the reading
 // context like any reference) or a string: the name of an already loaded asset of the type, else a path
 // under the resources folder. Anything else, or a name that finds nothing, fails the read and leaves the
-// value as it was.
+// value as it was. That codec is in AssetRefCodec.h, for the .cpp that registers such a field.
 #pragma once
 
-#include <string>
-
-#include "engine/assets/Assets.h"
-#include "engine/reflect/Codec.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 
@@ -24,43 +21,6 @@ class AssetRef : public Ref<T> {
   using Ref<T>::Ref;
   AssetRef() = default;
   AssetRef(const Ref<T>& ref) : Ref<T>(ref) {}  // NOLINT(google-explicit-constructor)
-};
-
-template <class T>
-struct Codec<AssetRef<T>> {
-  static const TypeInfo& Type() {
-    static TypeInfo info;
-    static bool started = false;
-    if (started) return info;
-    started = true;
-    info = detail::MakeValueType<AssetRef<T>>("AssetRef", ValueKind::Reference);
-    info.deref = [](const void* v) -> Object* { return static_cast<const AssetRef<T>*>(v)->get(); };
-    info.element = &TypeOf<T>();
-    info.name = "AssetRef<" + info.element->name + ">";
-    return info;
-  }
-  static Json Write(const AssetRef<T>& v) {
-    if (const T* asset = v.get()) return asset->name();
-    return nullptr;
-  }
-  static void Read(AssetRef<T>& v, const Json& j, ReadContext& ctx) {
-    if (j.is_null()) {
-      v = AssetRef<T>();
-      return;
-    }
-    if (j.is_string()) {
-      const std::string name = j.get<std::string>();
-      Object* found = Assets::FindLoaded(name, TypeOf<T>());
-      if (!found && !name.empty()) found = Resources::Load(name, TypeOf<T>());
-      T* asset = dynamic_cast<T*>(found);
-      if (!asset) ctx.Fail("no " + TypeOf<T>().name + " named \"" + name + "\"");
-      v = AssetRef<T>(asset);
-      return;
-    }
-    AssetRef<T>* slot = &v;
-    ctx.ResolveReference(j, TypeOf<T>(), [slot](Object* o) { *slot = AssetRef<T>(dynamic_cast<T*>(o)); });
-  }
-  static void Copy(AssetRef<T>& dst, const AssetRef<T>& src, const CloneMap&) { dst = src; }
 };
 
 }  // namespace engine

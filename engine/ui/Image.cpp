@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Class.h"
 #include "engine/render/ScreenDraw.h"
+#include "engine/ui/AssetRefCodec.h"
 
 namespace engine {
 

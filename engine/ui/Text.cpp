@@ -8,6 +8,7 @@
 #include "engine/render/RichText.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/AssetRefCodec.h"
 #include "engine/ui/RectLayout.h"
 
 namespace engine {

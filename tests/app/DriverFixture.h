@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/automation/AutomationHost.h"
 #include "app/automation/Driver.h"
 #include "engine/assets/Assets.h"

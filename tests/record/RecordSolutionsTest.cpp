@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Transform.h"
 #include "game/play/LevelReplay.h"
 #include "play/Drag.h"

@@ -1,5 +1,7 @@
 // Physics components as content: a prefab file sets their registered fields by name, references between
 // them resolve inside each copy, and copies simulate on their own.
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Prefab.h"
 #include "engine/reflect/Type.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"

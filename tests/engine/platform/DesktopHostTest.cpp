@@ -1,5 +1,7 @@
 // The desktop host: its answers, the record of calls, the analytics file, the video reply and the overlay
 // seam, and where its settings come from.
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/DesktopHost.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // The interstitial cap: which requests an ad SDK would show, as a table of request times.
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/InterstitialCap.h"
 
 #include <gtest/gtest.h>

@@ -86,6 +86,8 @@ TEST_F(Fields, ReadWhatIsWritten) {
       {"big", 9007199254740993LL, 9007199254740993LL},  // beyond a double's integers: exact
       {"big", INT64_MAX, INT64_MAX},
       {"big", INT64_MIN, INT64_MIN},
+      {"wide", UINT64_MAX, UINT64_MAX},
+      {"wide", 1.8e19, 18000000000000000000ULL},  // an integral number past INT64_MAX
       {"ratio", 0.25, 0.25},
       {"ratio", 3, 3.0},
       {"label", "héllo 世界", "héllo 世界"},
@@ -150,6 +152,7 @@ TEST_F(Fields, RejectedValuesNameTheirPointerAndChangeNothing) {
   Set("count", 5);
   Set("small", 9);
   Set("big", 77);
+  Set("wide", 78);
   Set("ratio", 0.5);
   Set("label", "kept");
   Set("v3", {4, 5, 6});
@@ -182,6 +185,9 @@ TEST_F(Fields, RejectedValuesNameTheirPointerAndChangeNothing) {
       {"big", 9.3e18, "", "integer out of range"},
       {"big", 9223372036854775808.0, "", "integer out of range"},  // 2^63: just past the end
       {"big", -9.3e18, "", "integer out of range"},
+      {"wide", -1, "", "integer out of range"},
+      {"wide", 18446744073709551616.0, "", "integer out of range"},  // 2^64: just past the end
+      {"wide", 1.5, "", "expected an integer, got a number"},
       {"ratio", "x", "", "expected a number, got a string"},
       {"ratio", 1e39, "", "number out of range"},
       {"label", 5, "", "expected a string, got an integer"},

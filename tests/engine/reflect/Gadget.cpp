@@ -19,6 +19,7 @@ TIPTOE_REFLECT(Gadget, Component) {
   t.field("count", &Gadget::count);
   t.field("small", &Gadget::small);
   t.field("big", &Gadget::big);
+  t.field("wide", &Gadget::wide);
   t.field("ratio", &Gadget::ratio);
   t.field("label", &Gadget::label);
   t.field("mode", &Gadget::mode);

@@ -33,6 +33,7 @@ class Gadget : public engine::Component {
   int count = 0;
   std::uint8_t small = 0;
   std::int64_t big = 0;
+  std::uint64_t wide = 0;
   float ratio = 0;
   std::string label;
   Mode mode = Mode::kA;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Animator.h"
+#include "tests/engine/render/ReadField.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Application.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/engine/render/ReadField.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Prefab.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/engine/render/ReadField.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {

@@ -66,14 +66,4 @@ inline MeshRenderer& MakeShape(const std::string& name, PrimitiveType type, cons
   return r;
 }
 
-// A registered field read through the registry, as the automation driver reads it.
-inline Json ReadField(const Object& object, const std::string& field) {
-  const FieldInfo* f = object.GetType().FindField(field);
-  if (!f) {
-    ADD_FAILURE() << object.GetType().name << " has no field " << field;
-    return nullptr;
-  }
-  return f->get(static_cast<const void*>(&object));
-}
-
 }  // namespace engine::render_test

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Prefab.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/engine/render/ReadField.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {

@@ -2,6 +2,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/Context.h"
 #include "engine/reflect/Type.h"
 #include "tests/engine/time/TimeFixture.h"

@@ -1,5 +1,7 @@
 // Controls: slider clamping and notifications, toggles, buttons under canvas groups, colour
 // transitions, and the input field's validation and focus.
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/Context.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/ReferenceCollector.h"
 #include "common/ReferenceCollectorDataComparer.h"
 #include "engine/assets/Assets.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "core/AudioMgr.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "core/LevelMgr.h"
 #include "engine/scene/Transform.h"
 #include "play/Drag.h"

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Window.h"
 #include "engine/scene/Transform.h"
 #include "game/play/LevelReplay.h"

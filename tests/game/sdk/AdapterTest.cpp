@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestSupport.h"
 #include "core/AdMgr.h"
 #include "engine/reflect/Context.h"

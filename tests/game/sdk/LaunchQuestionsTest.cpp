@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/PlayerPrefs.h"

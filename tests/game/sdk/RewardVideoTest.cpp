@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestSupport.h"
 #include "core/AdMgr.h"
 #include "engine/platform/HostMessages.h"

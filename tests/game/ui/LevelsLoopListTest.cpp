@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/LevelData.h"
 #include "engine/reflect/Type.h"
 #include "engine/time/Tween.h"

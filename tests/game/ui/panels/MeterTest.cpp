@@ -2,6 +2,8 @@
 // clamps, the vibration at one half with its re-arm and cool-down, and the mute switch.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "PanelsTestSupport.h"
 #include "app/automation/Inspect.h"
 #include "engine/ui/Slider.h"
