@@ -28,8 +28,8 @@ TIPTOE_REFLECT(DragVelocity, engine::Behaviour) {
 namespace {
 // Velocity per unit of offset: the handle closes the gap in about 1/100 s.
 constexpr float kChase = 100.0f;
-constexpr float kLiftHeight = 0.3f;
-constexpr float kLiftTime = 0.3f;
+constexpr float kVelocityDragLiftHeight = 0.3f;
+constexpr float kVelocityDragLiftTime = 0.3f;
 }  // namespace
 
 void DragVelocity::Awake() {
@@ -68,7 +68,7 @@ void DragVelocity::Press(const engine::Vector2& screen, int pointer) {
   oriScreenPos = camera->WorldToScreenPoint(transform().position());
   GameMgr::Instance().SetDragsActive(false);
   if (mats) mats->color.a = 1;
-  engine::Tween::LocalMoveY(transform(), kLiftHeight, kLiftTime);
+  engine::Tween::LocalMoveY(transform(), kVelocityDragLiftHeight, kVelocityDragLiftTime);
 }
 
 void DragVelocity::Release() {

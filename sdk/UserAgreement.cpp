@@ -23,24 +23,24 @@ TIPTOE_REFLECT(UserAgreement, engine::Behaviour) {
 
 namespace {
 
-constexpr const char* kOwner = "UserAgreement";
+constexpr const char* kAgreementOwner = "UserAgreement";
 constexpr const char* kFile = "privacy.json";
 
 }  // namespace
 
 void UserAgreement::Awake() {
   const engine::Transform& root = transform();
-  Main = FindPart(root, "Panel/Main", kOwner);
+  Main = FindPart(root, "Panel/Main", kAgreementOwner);
   if (Main) {
     const engine::Transform& main = Main->transform();
-    UserBtn = FindPart<engine::Button>(main, "UserBtn", kOwner);
-    PrivacyBtn = FindPart<engine::Button>(main, "PrivacyBtn", kOwner);
-    FalseBtn = FindPart<engine::Button>(main, "FalseBtn", kOwner);
-    TrueBtn = FindPart<engine::Button>(main, "TrueBtn", kOwner);
+    UserBtn = FindPart<engine::Button>(main, "UserBtn", kAgreementOwner);
+    PrivacyBtn = FindPart<engine::Button>(main, "PrivacyBtn", kAgreementOwner);
+    FalseBtn = FindPart<engine::Button>(main, "FalseBtn", kAgreementOwner);
+    TrueBtn = FindPart<engine::Button>(main, "TrueBtn", kAgreementOwner);
   }
-  Window = FindPart(root, "Panel/Window", kOwner);
+  Window = FindPart(root, "Panel/Window", kAgreementOwner);
   if (Window)
-    static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kOwner, false);
+    static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kAgreementOwner, false);
   Listen(TrueBtn.get(), [this] { Agree(); });
   Listen(FalseBtn.get(), [] { engine::Application::Quit(); });
   Listen(UserBtn.get(), [this] { OpenPage(user.get()); });
@@ -65,7 +65,7 @@ std::string UserAgreement::ReadData() {
   try {
     return engine::Assets::ReadText(path, path.string());
   } catch (const engine::ContentError&) {
-    engine::Debug::LogError(std::string(kOwner) + ": cannot read " + path.string());
+    engine::Debug::LogError(std::string(kAgreementOwner) + ": cannot read " + path.string());
     return {};
   }
 }

@@ -29,7 +29,7 @@ TIPTOE_REFLECT(Zk_authorize, engine::Behaviour) {
 
 namespace {
 
-constexpr const char* kOwner = "Zk_authorize";
+constexpr const char* kAuthorizeOwner = "Zk_authorize";
 
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
@@ -38,17 +38,17 @@ void SetActive(engine::GameObject* object, bool active) {
 // A part of a page that may itself be missing (already logged).
 template <class T>
 T* Find(engine::GameObject* page, const char* path) {
-  return page ? FindPart<T>(page->transform(), path, kOwner) : nullptr;
+  return page ? FindPart<T>(page->transform(), path, kAuthorizeOwner) : nullptr;
 }
 
 }  // namespace
 
 void Zk_authorize::Awake() {
   const engine::Transform& root = transform();
-  First = FindPart(root, "First", kOwner);
-  Confirm = FindPart(root, "Confirm", kOwner);
-  Main = FindPart(root, "First/Main", kOwner);
-  Confrim = FindPart(root, "Confirm/Main", kOwner);
+  First = FindPart(root, "First", kAuthorizeOwner);
+  Confirm = FindPart(root, "Confirm", kAuthorizeOwner);
+  Main = FindPart(root, "First/Main", kAuthorizeOwner);
+  Confrim = FindPart(root, "Confirm/Main", kAuthorizeOwner);
   SetActive(First.get(), true);
   SetActive(Confirm.get(), false);
 
@@ -66,15 +66,15 @@ void Zk_authorize::Awake() {
   const engine::Transform& main = Main->transform();
   const bool user_link = ViRazi::Instance().canShowUser();
   if (engine::Transform* link = main.Find("UserBtn")) link->gameObject().SetActive(user_link);
-  SetActive(FindPart(main, "and", kOwner), user_link);
+  SetActive(FindPart(main, "and", kAuthorizeOwner), user_link);
 
-  auto* close = FindPart<engine::Button>(main, "CloseBtn", kOwner);
+  auto* close = FindPart<engine::Button>(main, "CloseBtn", kAuthorizeOwner);
   const bool agreed = !engine::PlayerPrefs::GetString(BaseZkConstant::KEY_PRIVACY_AGREE, "").empty();
   SetActive(close ? &close->gameObject() : nullptr, agreed);
   SetActive(FalseBtn ? &FalseBtn->gameObject() : nullptr, !agreed);
   SetActive(TrueBtn ? &TrueBtn->gameObject() : nullptr, !agreed);
   if (!agreed) return;
-  if (auto* tips = FindPart<engine::Text>(main, "tips", kOwner))
+  if (auto* tips = FindPart<engine::Text>(main, "tips", kAuthorizeOwner))
     tips->text = "您已同意上述协议和政策中的全部内容";
   if (close) close->onClick.AddListener([this] { engine::World::Destroy(&gameObject()); });
 }

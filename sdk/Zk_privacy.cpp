@@ -18,14 +18,15 @@ TIPTOE_REFLECT(Zk_privacy, engine::Behaviour) {
 
 namespace {
 
-constexpr const char* kOwner = "Zk_privacy";
+constexpr const char* kPrivacyOwner = "Zk_privacy";
 constexpr const char* kTexts = "zk/cfg/privacy";
 
 }  // namespace
 
 void Zk_privacy::Awake() {
-  Window = FindPart(transform(), "Panel/Window", kOwner);
-  if (Window) static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kOwner);
+  Window = FindPart(transform(), "Panel/Window", kPrivacyOwner);
+  if (Window)
+    static_cast<ZkPrivacyWindow&>(*this) = ZkPrivacyWindow::Find(Window->transform(), kPrivacyOwner);
   if (Close) Close->onClick.AddListener([this] { engine::World::Destroy(&gameObject()); });
   if (user) user->onValueChanged.AddListener([this](bool on) { OnUserToggle(on); });
   if (privacy) privacy->onValueChanged.AddListener([this](bool on) { OnPrivacyToggle(on); });

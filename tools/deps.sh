@@ -25,12 +25,13 @@ tiptoe_ensure_packages() {
 }
 
 # Configures (once) and builds one build tree: tiptoe_build DIR [cmake options...]
-# Our own builds treat warnings as errors.
+# Our own builds treat warnings as errors, compile in batches (unity build) and keep line tables only.
 tiptoe_build() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DTIPTOE_WARNINGS_AS_ERRORS=ON "$@" >&2
+    cmake -S . -B "$dir" -G Ninja -DTIPTOE_WARNINGS_AS_ERRORS=ON -DCMAKE_UNITY_BUILD=ON -DTIPTOE_LINE_TABLES_ONLY=ON \
+      "$@" >&2
   fi
   cmake --build "$dir" -j "$(nproc)" >&2
 }

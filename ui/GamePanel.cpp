@@ -29,7 +29,7 @@ TIPTOE_REFLECT(GamePanel, UIPanelBase) {
 
 namespace {
 
-SettingData* Settings() {
+SettingData* PanelSettings() {
   return SettingMgr::Instance().Data.get();
 }
 
@@ -59,7 +59,7 @@ void GamePanel::OnInit() {
   m_TurnBtn = Get<CommonButton>("TurnBtn");
 
   if (engine::Toggle* shark = m_Shark.get()) {
-    const SettingData* settings = Settings();
+    const SettingData* settings = PanelSettings();
     // The switch shows the stored setting before its handler exists, so showing it changes nothing.
     shark->set_isOn(settings && !settings->isCanShark);
     shark->onValueChanged.AddListener([self = engine::Ref<GamePanel>(this)](bool isOn) {
@@ -74,7 +74,7 @@ void GamePanel::OnInit() {
 
 void GamePanel::OnOpen() {
   UIPanelBase::OnOpen();
-  const SettingData* settings = Settings();
+  const SettingData* settings = PanelSettings();
   if (m_Level) m_Level->text = "Level " + std::to_string(settings ? settings->Level : 0);
   if (m_Info) m_Info->text = LevelMgr::Instance().GetLevelInfo();
   ShowDelete(m_Delete.get(), !GameMgr::Instance().Props.empty());
@@ -91,7 +91,7 @@ void GamePanel::OnUpdate() {
   if (Value() >= kFullValue) game.ChangeGameState(GameState::Lose);
   if (Value() > 0) SetValue(Value() - engine::Time::deltaTime() * damp);
 
-  const SettingData* settings = Settings();
+  const SettingData* settings = PanelSettings();
   if (settings && !settings->isCanShark) return;
   if (Value() >= kSharkValue) {
     game.Shark();  // vibrates only when armed and no cool-down runs
@@ -123,7 +123,7 @@ void GamePanel::SetValue(float value) {
 }
 
 void GamePanel::OnSharkChanged(bool isOn) {
-  SettingData* settings = Settings();
+  SettingData* settings = PanelSettings();
   if (!settings) return;
   settings->isCanShark = !isOn;
   if (settings->isCanShark) {

@@ -19,16 +19,16 @@ struct LoaderEntry {
   Assets::Loader loader;
 };
 
-struct State {
+struct AssetsState {
   std::filesystem::path root;
   std::map<std::string, std::unique_ptr<Object>> loaded;  // by normalised relative path
   std::vector<LoaderEntry> loaders;
   std::vector<std::string> loading;  // the files being loaded, outermost first
 };
 
-State& S() {
-  static State* state = [] {
-    auto* s = new State();
+AssetsState& GetAssetsState() {
+  static AssetsState* state = [] {
+    auto* s = new AssetsState();
 #ifndef __ANDROID__
     char* base = SDL_GetBasePath();
     s->root = Assets::FindRoot(std::getenv("TIPTOE_ASSETS"), base ? std::filesystem::path(base) : "");
@@ -50,7 +50,7 @@ std::string Normalise(const std::string& path) {
 
 const LoaderEntry* FindLoader(const TypeInfo& type, const std::string& extension) {
   for (const TypeInfo* t = &type; t; t = t->base) {
-    for (const LoaderEntry& e : S().loaders) {
+    for (const LoaderEntry& e : GetAssetsState().loaders) {
       if (e.type != t) continue;
       for (const std::string& ext : e.extensions) {
         if (ext == extension) return &e;
@@ -63,16 +63,16 @@ const LoaderEntry* FindLoader(const TypeInfo& type, const std::string& extension
 }  // namespace
 
 void Assets::SetRoot(std::filesystem::path root) {
-  S().root = std::move(root);
+  GetAssetsState().root = std::move(root);
 }
 const std::filesystem::path& Assets::Root() {
-  return S().root;
+  return GetAssetsState().root;
 }
 
 Object* Assets::Load(const std::string& path, const TypeInfo& type) {
   RegisterBuiltInLoaders();
   const std::string key = Normalise(path);
-  State& s = S();
+  AssetsState& s = GetAssetsState();
   if (auto it = s.loaded.find(key); it != s.loaded.end()) {
     if (!it->second->GetType().IsA(type)) {
       throw ContentError(key + ": is a " + it->second->GetType().name + ", not a " + type.name);
@@ -116,25 +116,25 @@ Object* Assets::Load(const std::string& path, const TypeInfo& type) {
 }
 
 Object* Assets::FindLoaded(const std::string& name, const TypeInfo& type) {
-  for (const auto& [path, asset] : S().loaded) {
+  for (const auto& [path, asset] : GetAssetsState().loaded) {
     if (asset->name() == name && asset->GetType().IsA(type)) return asset.get();
   }
   return nullptr;
 }
 
 void Assets::UnloadAll() {
-  S().loaded.clear();
+  GetAssetsState().loaded.clear();
 }
 
 void Assets::RegisterLoader(const TypeInfo& type, std::vector<std::string> extensions, Loader loader) {
-  S().loaders.push_back({&type, std::move(extensions), std::move(loader)});
+  GetAssetsState().loaders.push_back({&type, std::move(extensions), std::move(loader)});
 }
 
 std::vector<std::string> Assets::ExtensionsFor(const TypeInfo& type) {
   RegisterBuiltInLoaders();
   std::vector<std::string> out;
   for (const TypeInfo* t = &type; t; t = t->base) {
-    for (const LoaderEntry& e : S().loaders) {
+    for (const LoaderEntry& e : GetAssetsState().loaders) {
       if (e.type == t) out.insert(out.end(), e.extensions.begin(), e.extensions.end());
     }
   }

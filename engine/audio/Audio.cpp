@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct AudioState {
   std::unique_ptr<AudioBackend> backend = std::make_unique<SilentBackend>();
   bool device = false;
   int hook = 0;
@@ -23,20 +23,20 @@ struct State {
 };
 
 // Never destroyed: clips released at exit still tell the backend they are going.
-State& S() {
-  static auto* state = new State();
+AudioState& GetAudioState() {
+  static auto* state = new AudioState();
   return *state;
 }
 
 }  // namespace
 
 void detail::ForgetClip(int clip_id) {
-  S().backend->ForgetClip(clip_id);
+  GetAudioState().backend->ForgetClip(clip_id);
 }
 
 bool Audio::Install(bool headless) {
   Shutdown();
-  State& s = S();
+  AudioState& s = GetAudioState();
   if (!headless) {
     std::string error;
     if (auto device = SdlMixerBackend::Open(&error)) {
@@ -51,7 +51,7 @@ bool Audio::Install(bool headless) {
 }
 
 void Audio::Shutdown() {
-  State& s = S();
+  AudioState& s = GetAudioState();
   // The sources' voices belong to the backend going away; they keep their state and sound again only
   // when played again.
   for (const Ref<AudioSource>& source : std::vector<Ref<AudioSource>>(s.sources)) {
@@ -64,31 +64,32 @@ void Audio::Shutdown() {
 }
 
 AudioBackend& Audio::backend() {
-  return *S().backend;
+  return *GetAudioState().backend;
 }
 
 bool Audio::hasDevice() {
-  return S().device;
+  return GetAudioState().device;
 }
 
 void Audio::Tick(double unscaled_dt) {
   // Over a copy: the list may change while sources advance.
-  const std::vector<Ref<AudioSource>> sources = S().sources;
+  const std::vector<Ref<AudioSource>> sources = GetAudioState().sources;
   for (const Ref<AudioSource>& source : sources) {
     if (source) source->Advance(unscaled_dt);
   }
-  std::erase_if(S().sources, [](const Ref<AudioSource>& r) { return !r; });
+  std::erase_if(GetAudioState().sources, [](const Ref<AudioSource>& r) { return !r; });
 }
 
 void Audio::Register(AudioSource& source) {
-  for (const Ref<AudioSource>& r : S().sources) {
+  for (const Ref<AudioSource>& r : GetAudioState().sources) {
     if (r.get() == &source) return;
   }
-  S().sources.emplace_back(&source);
+  GetAudioState().sources.emplace_back(&source);
 }
 
 void Audio::Unregister(AudioSource& source) {
-  std::erase_if(S().sources, [&source](const Ref<AudioSource>& r) { return !r || r.get() == &source; });
+  std::erase_if(GetAudioState().sources,
+                [&source](const Ref<AudioSource>& r) { return !r || r.get() == &source; });
 }
 
 }  // namespace engine

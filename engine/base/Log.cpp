@@ -22,7 +22,7 @@ struct Subscriber {
   std::atomic<bool> active{true};
 };
 
-struct State {
+struct LogState {
   std::mutex mutex;
   bool echo = true;
   std::FILE* file = nullptr;
@@ -37,8 +37,8 @@ struct State {
 };
 
 // Never destroyed: static destructors of other modules may still log while the process exits.
-State& S() {
-  static State* state = new State;
+LogState& GetLogState() {
+  static LogState* state = new LogState;
   return *state;
 }
 
@@ -62,7 +62,7 @@ const char* Prefix(LogType kind) {
 
 // Opens the file in the folder it follows (failures go to stderr only), set aside first when it has grown
 // past kRotateBytes.
-void OpenFile(State& s) {
+void OpenFile(LogState& s) {
   const std::filesystem::path path = s.file_folder / "tiptoe.log";
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) > Log::kRotateBytes && !ec) {
@@ -75,7 +75,7 @@ void OpenFile(State& s) {
 }
 
 // Keeps the file pointing into `folder`. Failures go to stderr only: logging them would come back here.
-void FollowFolder(State& s, const std::filesystem::path& folder) {
+void FollowFolder(LogState& s, const std::filesystem::path& folder) {
   if (folder == s.file_folder) return;
   if (s.file != nullptr) std::fclose(s.file);
   s.file = nullptr;
@@ -95,7 +95,7 @@ struct NotifyingScope {
 }  // namespace
 
 void Log::Write(LogType kind, const std::string& text, const std::string& stack) {
-  State& s = S();
+  LogState& s = GetLogState();
   std::vector<std::shared_ptr<Subscriber>> subscribers;
   {
     const std::lock_guard lock(s.mutex);
@@ -125,13 +125,13 @@ void Log::Write(LogType kind, const std::string& text, const std::string& stack)
 }
 
 void Log::SetFolder(const std::filesystem::path& folder) {
-  State& s = S();
+  LogState& s = GetLogState();
   const std::lock_guard lock(s.mutex);
   s.folder = folder;
 }
 
 int Log::Subscribe(LogCallback callback) {
-  State& s = S();
+  LogState& s = GetLogState();
   auto subscriber = std::make_shared<Subscriber>();
   subscriber->callback = std::move(callback);
   const std::lock_guard lock(s.mutex);
@@ -141,7 +141,7 @@ int Log::Subscribe(LogCallback callback) {
 }
 
 bool Log::Unsubscribe(int id) {
-  State& s = S();
+  LogState& s = GetLogState();
   const std::lock_guard lock(s.mutex);
   for (auto it = s.subscribers.begin(); it != s.subscribers.end(); ++it) {
     if ((*it)->id != id) continue;
@@ -153,7 +153,7 @@ bool Log::Unsubscribe(int id) {
 }
 
 std::vector<LogEntry> Log::History(std::int64_t since) {
-  State& s = S();
+  LogState& s = GetLogState();
   const std::lock_guard lock(s.mutex);
   std::vector<LogEntry> entries;
   for (const LogEntry& entry : s.history) {
@@ -163,13 +163,13 @@ std::vector<LogEntry> Log::History(std::int64_t since) {
 }
 
 void Log::ClearHistory() {
-  State& s = S();
+  LogState& s = GetLogState();
   const std::lock_guard lock(s.mutex);
   s.history.clear();
 }
 
 void Log::SetEcho(bool echo) {
-  State& s = S();
+  LogState& s = GetLogState();
   const std::lock_guard lock(s.mutex);
   s.echo = echo;
 }

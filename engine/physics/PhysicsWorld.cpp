@@ -41,6 +41,12 @@ bool IsDynamic(Actor& a) {
   return a.kind == Actor::Kind::Body && !static_cast<BodyActor&>(a).rigid()->isStaticOrKinematicObject();
 }
 
+}  // namespace
+
+// The parts of the Bullet world that PhysicsWorld::Bullet holds: named, as the members of a class with
+// linkage cannot have file-local types.
+namespace physics {
+
 // Which records may touch at all, decided once per pair when their bounds first overlap: the collision
 // matrix must allow some layer of one with some layer of the other; a trigger needs a body on either
 // side (kinematic counts) and never meets the body it rides on; solid shapes need a dynamic body, since
@@ -80,6 +86,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar) override {}
 };
 
+}  // namespace physics
+
+namespace {
+
 int Depth(const Transform& t) {
   int depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent())
@@ -102,15 +112,15 @@ struct PhysicsWorld::Bullet {
     world.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity (or none)
   }
   btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher;
+  physics::Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
+  physics::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics::PairFilter filter;
 };
 
-void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
-                                           btDispatcher* dispatcher) {
+void physics::Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                                    const btDispatcherInfo& info, btDispatcher* dispatcher) {
   btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
   world_->AfterNarrowphase();
 }

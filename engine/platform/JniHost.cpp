@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-using Kind = HostError::Kind;
+using ErrorKind = HostError::Kind;
 
 // Detaches, when the thread ends, a thread that JniHost attached. Android aborts a process whose attached
 // native thread exits without detaching, and a desktop VM would keep a dead thread on its books.
@@ -28,7 +28,7 @@ JNIEnv* ThreadEnv(JavaVM* vm, const std::string& method) {
   const jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
   if (status == JNI_OK) return env;
   if (status != JNI_EDETACHED) {
-    throw HostError(Kind::kBridgeFailure, method, "GetEnv returned " + std::to_string(status));
+    throw HostError(ErrorKind::kBridgeFailure, method, "GetEnv returned " + std::to_string(status));
   }
   JavaVMAttachArgs args{};
   args.version = JNI_VERSION_1_6;
@@ -40,7 +40,7 @@ JNIEnv* ThreadEnv(JavaVM* vm, const std::string& method) {
   const jint attached = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
 #endif
   if (attached != JNI_OK || !env) {
-    throw HostError(Kind::kBridgeFailure, method, "cannot attach the thread to the VM");
+    throw HostError(ErrorKind::kBridgeFailure, method, "cannot attach the thread to the VM");
   }
   detacher.vm = vm;
   return env;
@@ -100,7 +100,8 @@ class LocalFrame {
  public:
   LocalFrame(JNIEnv* env, jint capacity, const std::string& method) : env_(env) {
     if (env_->PushLocalFrame(capacity) != 0) {
-      throw HostError(Kind::kBridgeFailure, method, "no room for local references: " + TakeException(env_));
+      throw HostError(ErrorKind::kBridgeFailure, method,
+                      "no room for local references: " + TakeException(env_));
     }
   }
   ~LocalFrame() { env_->PopLocalFrame(nullptr); }
@@ -146,19 +147,19 @@ void JNICALL SendMessageNative(JNIEnv* env, jclass, jstring object, jstring meth
 }  // namespace
 
 JniHost::JniHost(JavaVM* vm, const std::string& host_class, const std::string& messages_class) : vm_(vm) {
-  if (!vm_) throw HostError(Kind::kBridgeFailure, "", "no Java VM");
+  if (!vm_) throw HostError(ErrorKind::kBridgeFailure, "", "no Java VM");
   JNIEnv* env = ThreadEnv(vm_, "");
   LocalFrame frame(env, 4, "");
   jclass host = env->FindClass(JniClassName(host_class).c_str());
   if (!host) {
-    throw HostError(Kind::kBridgeFailure, "",
+    throw HostError(ErrorKind::kBridgeFailure, "",
                     "host class " + host_class + " not found: " + TakeException(env));
   }
   jclass messages = nullptr;
   if (!messages_class.empty()) {
     messages = env->FindClass(JniClassName(messages_class).c_str());
     if (!messages) {
-      throw HostError(Kind::kBridgeFailure, "",
+      throw HostError(ErrorKind::kBridgeFailure, "",
                       "message class " + messages_class + " not found: " + TakeException(env));
     }
   }
@@ -166,8 +167,8 @@ JniHost::JniHost(JavaVM* vm, const std::string& host_class, const std::string& m
 }
 
 JniHost::JniHost(JavaVM* vm, jclass host_class, jclass messages_class) : vm_(vm) {
-  if (!vm_) throw HostError(Kind::kBridgeFailure, "", "no Java VM");
-  if (!host_class) throw HostError(Kind::kBridgeFailure, "", "no host class");
+  if (!vm_) throw HostError(ErrorKind::kBridgeFailure, "", "no Java VM");
+  if (!host_class) throw HostError(ErrorKind::kBridgeFailure, "", "no host class");
   Connect(ThreadEnv(vm_, ""), host_class, messages_class);
 }
 
@@ -180,13 +181,13 @@ void JniHost::Connect(JNIEnv* env, jclass host_class, jclass messages_class) {
     };
     if (env->RegisterNatives(messages_class, kNatives, 1) != JNI_OK) {
       throw HostError(
-          Kind::kBridgeFailure, "",
+          ErrorKind::kBridgeFailure, "",
           "cannot register the native sendMessage(String, String, String): " + TakeException(env));
     }
   }
   host_class_ = static_cast<jclass>(env->NewGlobalRef(host_class));
   if (!host_class_) {
-    throw HostError(Kind::kBridgeFailure, "", "cannot keep the host class: " + TakeException(env));
+    throw HostError(ErrorKind::kBridgeFailure, "", "cannot keep the host class: " + TakeException(env));
   }
 }
 
@@ -216,7 +217,7 @@ jmethodID JniHost::FindMethod(JNIEnv* env, const std::string& method, std::size_
   signature += ")Ljava/lang/String;";
   jmethodID id = env->GetStaticMethodID(host_class_, method.c_str(), signature.c_str());
   if (!id) {
-    throw HostError(Kind::kMissingMethod, method,
+    throw HostError(ErrorKind::kMissingMethod, method,
                     "no static " + signature + " on the host class: " + TakeException(env));
   }
   std::lock_guard lock(methods_mutex_);
@@ -226,10 +227,10 @@ jmethodID JniHost::FindMethod(JNIEnv* env, const std::string& method, std::size_
 
 std::string JniHost::CallStatic(const std::string& method, const std::vector<std::string>& args) {
   if (!IsMethodName(method)) {
-    throw HostError(Kind::kMissingMethod, method, "not a Java method name");
+    throw HostError(ErrorKind::kMissingMethod, method, "not a Java method name");
   }
   if (args.size() > 255)
-    throw HostError(Kind::kMissingMethod, method, "Java methods take at most 255 arguments");
+    throw HostError(ErrorKind::kMissingMethod, method, "Java methods take at most 255 arguments");
   JNIEnv* env = ThreadEnv(vm_, method);
   LocalFrame frame(env, static_cast<jint>(args.size()) + 8, method);
   const jmethodID id = FindMethod(env, method, args.size());
@@ -238,12 +239,12 @@ std::string JniHost::CallStatic(const std::string& method, const std::vector<std
   for (std::size_t i = 0; i < args.size(); ++i) {
     values[i].l = ToJava(env, args[i]);
     if (!values[i].l) {
-      throw HostError(Kind::kBridgeFailure, method,
+      throw HostError(ErrorKind::kBridgeFailure, method,
                       "cannot pass argument " + std::to_string(i + 1) + ": " + TakeException(env));
     }
   }
   auto result = static_cast<jstring>(env->CallStaticObjectMethodA(host_class_, id, values.data()));
-  if (env->ExceptionCheck()) throw HostError(Kind::kHostException, method, TakeException(env));
+  if (env->ExceptionCheck()) throw HostError(ErrorKind::kHostException, method, TakeException(env));
   return FromJava(env, result);
 }
 

@@ -34,10 +34,10 @@ struct Store {
 
 // Errors are collected under the lock and logged after it is released: a log subscriber may well use the
 // preference store itself.
-std::mutex g_mutex;
+std::mutex g_store_mutex;
 
 // Never destroyed: other modules' static destructors may still read preferences while the process exits.
-Store& S() {
+Store& GetStore() {
   static Store* store = new Store;
   return *store;
 }
@@ -61,10 +61,6 @@ std::optional<PrefType> ParseType(const unsigned char* text) {
     if (name == TypeName(type)) return type;
   }
   return std::nullopt;
-}
-
-std::string Quote(const std::string& text) {
-  return "\"" + text + "\"";
 }
 
 // Leaves a statement ready for its next use however the caller leaves.
@@ -119,7 +115,7 @@ bool OpenLocked(Store& store, const std::filesystem::path& folder, Errors& error
   for (const auto& [statement, sql] : statements) {
     const int rc = sqlite3_prepare_v3(store.db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
     if (rc != SQLITE_OK) {
-      errors.push_back("PlayerPrefs: cannot use " + Quote((folder / kPrefsFileName).string()) + ": " +
+      errors.push_back("PlayerPrefs: cannot use " + PrefsQuote((folder / kPrefsFileName).string()) + ": " +
                        SqliteMessage(store.db, rc) + "; preferences read as empty and changes are not kept");
       CloseStore(store, errors);
       store.status = Status::kUnavailable;
@@ -134,8 +130,8 @@ bool OpenIn(const std::filesystem::path& folder, bool only_if_closed) {
   Errors errors;
   bool open = false;
   {
-    const std::lock_guard lock(g_mutex);
-    Store& store = S();
+    const std::lock_guard lock(g_store_mutex);
+    Store& store = GetStore();
     if (only_if_closed && store.status != Status::kClosed) return store.status == Status::kOpen;
     CloseStore(store, errors);
     open = OpenLocked(store, folder, errors);
@@ -152,18 +148,18 @@ R Run(const char* what, const std::string& key, R unavailable, F&& operation) {
   Errors errors;
   R result = unavailable;
   {
-    std::unique_lock lock(g_mutex);
-    if (S().status == Status::kClosed) {
+    std::unique_lock lock(g_store_mutex);
+    if (GetStore().status == Status::kClosed) {
       // The folder is looked up outside the lock: finding it may log.
       lock.unlock();
       OpenIn(UserData::Folder(), true);
       lock.lock();
     }
-    Store& store = S();
+    Store& store = GetStore();
     if (store.status == Status::kOpen) {
       result = operation(store, errors);
     } else {
-      errors.push_back(std::string("PlayerPrefs: ") + what + (key.empty() ? "" : " " + Quote(key)) +
+      errors.push_back(std::string("PlayerPrefs: ") + what + (key.empty() ? "" : " " + PrefsQuote(key)) +
                        ": the preference store is not available");
     }
   }
@@ -188,7 +184,7 @@ std::optional<Stored> Fetch(Store& store, const std::string& key, Errors& errors
   if (rc == SQLITE_OK) rc = sqlite3_step(store.get);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) {
-    errors.push_back("PlayerPrefs: cannot read " + Quote(key) + ": " + SqliteMessage(store.db, rc));
+    errors.push_back("PlayerPrefs: cannot read " + PrefsQuote(key) + ": " + SqliteMessage(store.db, rc));
     return std::nullopt;
   }
   Stored stored;
@@ -208,7 +204,7 @@ bool Execute(sqlite3_stmt* statement, const char* what, const std::string& key, 
   const StatementUse use(statement);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return true;
-  errors.push_back(std::string("PlayerPrefs: ") + what + (key.empty() ? "" : " " + Quote(key)) +
+  errors.push_back(std::string("PlayerPrefs: ") + what + (key.empty() ? "" : " " + PrefsQuote(key)) +
                    " failed: " + SqliteMessage(sqlite3_db_handle(statement), rc));
   return false;
 }
@@ -232,8 +228,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& folder) {
 void PlayerPrefs::Close() {
   Errors errors;
   {
-    const std::lock_guard lock(g_mutex);
-    CloseStore(S(), errors);
+    const std::lock_guard lock(g_store_mutex);
+    CloseStore(GetStore(), errors);
   }
   for (const std::string& error : errors)
     Debug::LogError(error);
@@ -242,12 +238,12 @@ void PlayerPrefs::Close() {
 PrefsDamage PlayerPrefs::TakeDamageNotice() {
   bool closed = false;
   {
-    const std::lock_guard lock(g_mutex);
-    closed = S().status == Status::kClosed;
+    const std::lock_guard lock(g_store_mutex);
+    closed = GetStore().status == Status::kClosed;
   }
   if (closed) OpenIn(UserData::Folder(), true);
-  const std::lock_guard lock(g_mutex);
-  return std::exchange(S().damage, PrefsDamage::kNone);
+  const std::lock_guard lock(g_store_mutex);
+  return std::exchange(GetStore().damage, PrefsDamage::kNone);
 }
 
 bool PlayerPrefs::SetInt(const std::string& key, int value) {

@@ -27,10 +27,6 @@ std::string CreateSql() {
 // How long to wait for another process that holds the file before giving up on it.
 constexpr int kBusyTimeoutMs = 2000;
 
-std::string Quote(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 // Makes a created or renamed file's directory entry durable too, not only its contents.
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -348,8 +344,8 @@ sqlite3* OpenPrefsDatabase(const std::filesystem::path& folder, std::vector<std:
     return nullptr;
   }
   if (std::filesystem::create_directories(folder, ec); ec) {
-    errors.push_back("PlayerPrefs: cannot create the folder " + Quote(folder.string()) + ": " + ec.message() +
-                     consequence);
+    errors.push_back("PlayerPrefs: cannot create the folder " + PrefsQuote(folder.string()) + ": " +
+                     ec.message() + consequence);
     return nullptr;
   }
   const std::filesystem::path path = folder / kPrefsFileName;
@@ -379,12 +375,13 @@ sqlite3* OpenPrefsDatabase(const std::filesystem::path& folder, std::vector<std:
     std::filesystem::path aside;
     std::string error;
     if (!SetAside(path, &aside, &error)) {
-      errors.push_back("PlayerPrefs: " + Quote(path.string()) + " is not a usable preference store (" +
+      errors.push_back("PlayerPrefs: " + PrefsQuote(path.string()) + " is not a usable preference store (" +
                        attempt.reason + ") and could not be moved aside (" + error + ")" + consequence);
       return nullptr;
     }
-    const std::string what = "PlayerPrefs: " + Quote(path.string()) + " was not a usable preference store (" +
-                             attempt.reason + "); it was kept as " + Quote(aside.string());
+    const std::string what = "PlayerPrefs: " + PrefsQuote(path.string()) +
+                             " was not a usable preference store (" + attempt.reason + "); it was kept as " +
+                             PrefsQuote(aside.string());
     // What comes back in its place, best first: for a damaged log, the main file with the log's frames
     // before the damage (what SQLite itself would have read; every open checkpoints before it copies, so
     // this holds at least what the last good copy holds); then the last good copy, if it is itself sound;
@@ -414,7 +411,7 @@ sqlite3* OpenPrefsDatabase(const std::filesystem::path& folder, std::vector<std:
       }
       if (restore_error.empty()) {
         *damage = PrefsDamage::kRestored;
-        errors.push_back(what + " and the last good copy " + Quote(last_good.string()) +
+        errors.push_back(what + " and the last good copy " + PrefsQuote(last_good.string()) +
                          " was restored; changes made since that copy are lost");
       } else {
         *damage = PrefsDamage::kLost;
@@ -425,16 +422,16 @@ sqlite3* OpenPrefsDatabase(const std::filesystem::path& folder, std::vector<std:
     }
   }
   if (attempt.outcome != Outcome::kOk) {
-    errors.push_back("PlayerPrefs: cannot open " + Quote(path.string()) + ": " + attempt.reason +
+    errors.push_back("PlayerPrefs: cannot open " + PrefsQuote(path.string()) + ": " + attempt.reason +
                      consequence);
     return nullptr;
   }
   // The log from an earlier run goes into the main file first, so the main file holds all of the copy.
   if (std::string error; !CheckpointPrefsDatabase(db, &error)) {
-    errors.push_back("PlayerPrefs: cannot checkpoint " + Quote(path.string()) + ": " + error);
+    errors.push_back("PlayerPrefs: cannot checkpoint " + PrefsQuote(path.string()) + ": " + error);
   }
   if (std::string error; !KeepLastGood(db, last_good, &error)) {
-    errors.push_back("PlayerPrefs: cannot keep the last good copy " + Quote(last_good.string()) + ": " +
+    errors.push_back("PlayerPrefs: cannot keep the last good copy " + PrefsQuote(last_good.string()) + ": " +
                      error);
   }
   return db;
@@ -445,6 +442,10 @@ bool CheckpointPrefsDatabase(sqlite3* db, std::string* error) {
   if (rc == SQLITE_OK) return true;
   *error = SqliteMessage(db, rc);
   return false;
+}
+
+std::string PrefsQuote(const std::string& text) {
+  return "\"" + text + "\"";
 }
 
 }  // namespace engine

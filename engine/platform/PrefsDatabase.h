@@ -47,4 +47,7 @@ bool CheckpointPrefsDatabase(sqlite3* db, std::string* error);
 // SQLite's own message when it describes `rc` (it names the cause), else the generic text of the code.
 std::string SqliteMessage(sqlite3* db, int rc);
 
+// A key or a path as the store's messages show it: in double quotes.
+std::string PrefsQuote(const std::string& text);
+
 }  // namespace engine

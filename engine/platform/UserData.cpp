@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_folder_mutex;
 std::filesystem::path g_folder;  // empty until decided
 
 }  // namespace
@@ -32,7 +32,7 @@ bool UserData::SetOverride(const std::filesystem::path& folder) {
     std::filesystem::path normal = absolute.lexically_normal();
     if (!normal.has_filename()) normal = normal.parent_path();  // "a/b/" names the same folder as "a/b"
     {
-      const std::lock_guard lock(g_mutex);
+      const std::lock_guard lock(g_folder_mutex);
       g_folder = normal;
     }
     Log::SetFolder(normal);
@@ -44,7 +44,7 @@ bool UserData::SetOverride(const std::filesystem::path& folder) {
 
 std::filesystem::path UserData::Folder() {
   {
-    const std::lock_guard lock(g_mutex);
+    const std::lock_guard lock(g_folder_mutex);
     if (!g_folder.empty()) return g_folder;
   }
   char* pref = SDL_GetPrefPath("tiptoe", "tiptoe");
@@ -59,7 +59,7 @@ std::filesystem::path UserData::Folder() {
     text.pop_back();
   std::filesystem::path folder;
   {
-    const std::lock_guard lock(g_mutex);
+    const std::lock_guard lock(g_folder_mutex);
     if (g_folder.empty()) g_folder = text;  // an override set meanwhile wins
     folder = g_folder;
   }
@@ -68,7 +68,7 @@ std::filesystem::path UserData::Folder() {
 }
 
 std::filesystem::path UserData::KnownFolder() {
-  const std::lock_guard lock(g_mutex);
+  const std::lock_guard lock(g_folder_mutex);
   return g_folder;
 }
 

@@ -13,21 +13,21 @@ constexpr int kShakeFrames = 12;
 constexpr float kShakePixels = 8.0f;
 constexpr Uint32 kRumbleMs = 100;
 
-struct State {
+struct VibrationState {
   int count = 0;
   int shake_frames_left = 0;
   bool haptic_tried = false;
   SDL_Haptic* haptic = nullptr;
 };
 
-State& S() {
-  static State state;
+VibrationState& GetVibrationState() {
+  static VibrationState state;
   return state;
 }
 
 // Opens the first haptic device that can rumble, once.
 SDL_Haptic* Haptic() {
-  State& s = S();
+  VibrationState& s = GetVibrationState();
   if (s.haptic_tried) return s.haptic;
   s.haptic_tried = true;
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
@@ -46,7 +46,7 @@ SDL_Haptic* Haptic() {
 }  // namespace
 
 void Vibration::Vibrate() {
-  State& s = S();
+  VibrationState& s = GetVibrationState();
   ++s.count;
   if (Application::isHeadless()) return;
   if (SDL_Haptic* h = Haptic(); h && SDL_HapticRumblePlay(h, 0.75f, kRumbleMs) == 0) return;
@@ -55,16 +55,16 @@ void Vibration::Vibrate() {
 }
 
 int Vibration::Count() {
-  return S().count;
+  return GetVibrationState().count;
 }
 
 void Vibration::ResetCount() {
-  S().count = 0;
-  S().shake_frames_left = 0;
+  GetVibrationState().count = 0;
+  GetVibrationState().shake_frames_left = 0;
 }
 
 Vector2 Vibration::ViewShake() {
-  const int left = S().shake_frames_left;
+  const int left = GetVibrationState().shake_frames_left;
   if (left <= 0) return {0, 0};
   // A fading side-to-side shake with a little vertical wobble.
   const float fade = static_cast<float>(left) / kShakeFrames;
@@ -74,11 +74,11 @@ Vector2 Vibration::ViewShake() {
 }
 
 void Vibration::AdvanceShake() {
-  if (S().shake_frames_left > 0) --S().shake_frames_left;
+  if (GetVibrationState().shake_frames_left > 0) --GetVibrationState().shake_frames_left;
 }
 
 void Vibration::Shutdown() {
-  State& s = S();
+  VibrationState& s = GetVibrationState();
   if (s.haptic) SDL_HapticClose(s.haptic);
   s.haptic = nullptr;
   if (s.haptic_tried) SDL_QuitSubSystem(SDL_INIT_HAPTIC);

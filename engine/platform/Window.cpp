@@ -45,7 +45,7 @@ struct ScreenSize {
   int drawable_height = 0;
 };
 
-ScreenSize& S() {
+ScreenSize& GetScreenSize() {
   static ScreenSize size;
   return size;
 }
@@ -257,7 +257,7 @@ void Window::Close() {
   w.own_fullscreen = w.fullscreen = false;
   w.fingers.clear();
   w.mouse_down = false;
-  S().drawable_width = S().drawable_height = 0;
+  GetScreenSize().drawable_width = GetScreenSize().drawable_height = 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // A driver forced for this window (offscreen) does not stick to the next one.
   if (w.forced_driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -328,32 +328,33 @@ void Window::Swap() {
 }
 
 int Screen::width() {
-  const ScreenSize& s = S();
+  const ScreenSize& s = GetScreenSize();
   if (s.drawable_width <= 0) return s.virtual_width;
   const int widest = std::max(1, (s.drawable_height * kAspectWidth + kAspectHeight / 2) / kAspectHeight);
   return std::min(s.drawable_width, widest);
 }
 int Screen::height() {
-  return S().drawable_height > 0 ? S().drawable_height : S().virtual_height;
+  return GetScreenSize().drawable_height > 0 ? GetScreenSize().drawable_height
+                                             : GetScreenSize().virtual_height;
 }
 int Screen::left() {
   return (drawableWidth() - width()) / 2;
 }
 int Screen::drawableWidth() {
-  return S().drawable_width > 0 ? S().drawable_width : S().virtual_width;
+  return GetScreenSize().drawable_width > 0 ? GetScreenSize().drawable_width : GetScreenSize().virtual_width;
 }
 int Screen::drawableHeight() {
   return height();  // bars only ever at the sides
 }
 void Screen::SetVirtualSize(int width, int height) {
   if (width > 0 && height > 0) {
-    S().virtual_width = width;
-    S().virtual_height = height;
+    GetScreenSize().virtual_width = width;
+    GetScreenSize().virtual_height = height;
   }
 }
 void Screen::SetDrawableSize(int width, int height) {
-  S().drawable_width = width;
-  S().drawable_height = height;
+  GetScreenSize().drawable_width = width;
+  GetScreenSize().drawable_height = height;
 }
 
 }  // namespace engine

@@ -264,10 +264,12 @@ const TypeInfo& DefineClass(const char* name, void (*describe)(ClassBuilder<C>&)
 }  // namespace detail
 }  // namespace engine
 
-// In the class's .cpp: the registration list, a function body over the builder `t`.
-#define TIPTOE_REFLECT(Class, Base)                                        \
-  TIPTOE_REFLECT_IMPL(Class, Base, TIPTOE_CAT(tiptoe_describe_, __LINE__), \
-                      TIPTOE_CAT(tiptoe_registered_, __LINE__))
+// In the class's .cpp: the registration list, a function body over the builder `t`. Its two statics are
+// numbered by the translation unit's counter, so several registrations (and several .cpp files built as
+// one unit) never share a name.
+#define TIPTOE_REFLECT(Class, Base) TIPTOE_REFLECT_NUMBERED(Class, Base, __COUNTER__)
+#define TIPTOE_REFLECT_NUMBERED(Class, Base, n) \
+  TIPTOE_REFLECT_IMPL(Class, Base, TIPTOE_CAT(tiptoe_describe_, n), TIPTOE_CAT(tiptoe_registered_, n))
 
 #define TIPTOE_REFLECT_IMPL(Class, Base, describe, registered)                        \
   static void describe(::engine::ClassBuilder<Class>& t);                             \

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-AnimationClock::Source& S() {
+AnimationClock::Source& GetClockSource() {
   static AnimationClock::Source source;
   return source;
 }
@@ -14,23 +14,25 @@ AnimationClock::Source& S() {
 }  // namespace
 
 void AnimationClock::SetSource(Source source) {
-  S() = std::move(source);
+  GetClockSource() = std::move(source);
 }
 
 void AnimationClock::SetManual(float unscaled_dt, float time_scale, float fixed_dt) {
-  S() = {[=] { return unscaled_dt * time_scale; }, [=] { return unscaled_dt; }, [=] { return fixed_dt; }};
+  GetClockSource() = {[=] { return unscaled_dt * time_scale; }, [=] { return unscaled_dt; },
+                      [=] { return fixed_dt; }};
 }
 
 float AnimationClock::deltaTime() {
-  return S().deltaTime ? S().deltaTime() : Time::deltaTime();
+  return GetClockSource().deltaTime ? GetClockSource().deltaTime() : Time::deltaTime();
 }
 
 float AnimationClock::unscaledDeltaTime() {
-  return S().unscaledDeltaTime ? S().unscaledDeltaTime() : Time::unscaledDeltaTime();
+  return GetClockSource().unscaledDeltaTime ? GetClockSource().unscaledDeltaTime()
+                                            : Time::unscaledDeltaTime();
 }
 
 float AnimationClock::fixedDeltaTime() {
-  return S().fixedDeltaTime ? S().fixedDeltaTime() : Time::fixedDeltaTime();
+  return GetClockSource().fixedDeltaTime ? GetClockSource().fixedDeltaTime() : Time::fixedDeltaTime();
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct Request {
   std::function<void(bool, const std::string&)> done;
 };
 
-struct State {
+struct GraphicsState {
   std::unique_ptr<RenderBackend> backend = std::make_unique<NullBackend>();
   Frame frame;
   int64_t frames = 0;
@@ -34,9 +34,9 @@ struct State {
   int64_t logged_at = -300;
 };
 
-State& S() {
+GraphicsState& GetGraphicsState() {
   // Never destroyed: a GL backend must not outlive its context in static destruction; Shutdown ends it.
-  static State* state = new State();
+  static GraphicsState* state = new GraphicsState();
   return *state;
 }
 
@@ -48,31 +48,31 @@ TIPTOE_REFLECT(Graphics, void) {
 
 bool Graphics::UseGlBackend() {
   std::string error;
-  S().backend.reset();  // the old backend forgets its objects first
+  GetGraphicsState().backend.reset();  // the old backend forgets its objects first
   auto gl = MakeGlBackend(error);
   if (!gl) {
     Debug::LogWarning("render: " + error + "; drawing nothing");
-    S().backend = std::make_unique<NullBackend>();
+    GetGraphicsState().backend = std::make_unique<NullBackend>();
     return false;
   }
-  S().backend = std::move(gl);
+  GetGraphicsState().backend = std::move(gl);
   return true;
 }
 
 void Graphics::UseNullBackend() {
-  S().backend = std::make_unique<NullBackend>();
+  GetGraphicsState().backend = std::make_unique<NullBackend>();
 }
 
 const char* Graphics::backendName() {
-  return S().backend->name();
+  return GetGraphicsState().backend->name();
 }
 
 bool Graphics::drawsPixels() {
-  return dynamic_cast<NullBackend*>(S().backend.get()) == nullptr;
+  return dynamic_cast<NullBackend*>(GetGraphicsState().backend.get()) == nullptr;
 }
 
 const Frame& Graphics::RenderFrame() {
-  State& s = S();
+  GraphicsState& s = GetGraphicsState();
   BuildFrame(s.frame);
   ScreenDraw draw(s.frame);
   // A pass may add or remove passes; those take effect from the next frame.
@@ -115,46 +115,46 @@ const Frame& Graphics::RenderFrame() {
 }
 
 const Frame& Graphics::lastFrame() {
-  return S().frame;
+  return GetGraphicsState().frame;
 }
 
 int64_t Graphics::framesRendered() {
-  return S().frames;
+  return GetGraphicsState().frames;
 }
 
 int64_t Graphics::textureUploads() {
-  return S().backend->textureUploads();
+  return GetGraphicsState().backend->textureUploads();
 }
 
 void Graphics::WaitForGpu() {
-  S().backend->Finish();
+  GetGraphicsState().backend->Finish();
 }
 
 bool Graphics::Screenshot(const std::string& path, std::string* error) {
   std::string reason;
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
-  bool ok = S().backend->ReadPixels(w, h, rgba, reason) && WritePng(path, w, h, rgba, reason);
+  bool ok = GetGraphicsState().backend->ReadPixels(w, h, rgba, reason) && WritePng(path, w, h, rgba, reason);
   if (!ok && error) *error = reason;
   return ok;
 }
 
 void Graphics::RequestScreenshot(std::string path, std::function<void(bool, const std::string&)> done) {
-  S().requests.push_back({std::move(path), std::move(done)});
+  GetGraphicsState().requests.push_back({std::move(path), std::move(done)});
 }
 
 int Graphics::AddScreenPass(std::function<void(ScreenDraw&)> pass) {
-  const int id = S().next_pass++;
-  S().passes.push_back({id, std::move(pass)});
+  const int id = GetGraphicsState().next_pass++;
+  GetGraphicsState().passes.push_back({id, std::move(pass)});
   return id;
 }
 
 void Graphics::RemoveScreenPass(int id) {
-  std::erase_if(S().passes, [id](const Pass& p) { return p.id == id; });
+  std::erase_if(GetGraphicsState().passes, [id](const Pass& p) { return p.id == id; });
 }
 
 void Graphics::Shutdown() {
-  State& s = S();
+  GraphicsState& s = GetGraphicsState();
   s.backend = std::make_unique<NullBackend>();
   s.passes.clear();
   s.requests.clear();

@@ -19,7 +19,7 @@ TIPTOE_REFLECT(StaticBatch, Behaviour) {
 namespace {
 
 // What a merged mesh keeps of its renderers: the ones that agree here draw as one.
-using Kind = std::tuple<const Sprite*, bool, int, bool, int>;
+using BatchKey = std::tuple<const Sprite*, bool, int, bool, int>;
 
 void Append(Mesh& out, const Mesh& mesh, const glm::mat4& model, const Color& tint) {
   const Mesh* src = &mesh;
@@ -51,11 +51,11 @@ void Append(Mesh& out, const Mesh& mesh, const glm::mat4& model, const Color& ti
 StaticBatch& StaticBatch::Combine(GameObject& root) {
   StaticBatch* batch = root.GetComponent<StaticBatch>();
   if (!batch) batch = &root.AddComponent<StaticBatch>();
-  std::map<Kind, size_t> index;
+  std::map<BatchKey, size_t> index;
   for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(false)) {
     const Material& m = r->drawMaterial();
     if (!r->isStatic || r->batched_ || !r->enabled() || !r->mesh() || m.isTransparent()) continue;
-    const Kind kind{r->drawTexture(), m.lit, m.renderQueue, r->castShadows, r->gameObject().layer()};
+    const BatchKey kind{r->drawTexture(), m.lit, m.renderQueue, r->castShadows, r->gameObject().layer()};
     auto [at, added] = index.try_emplace(kind, batch->parts_.size());
     if (added) {
       Part& part = batch->parts_.emplace_back();

@@ -55,7 +55,7 @@ struct Scheduler {
   int busy = 0;  // resumes and ticks in progress: while any runs, ended routines are only marked
 };
 
-Scheduler& S() {
+Scheduler& GetScheduler() {
   // Never destroyed: suspended routines must not run their locals' destructors during static destruction.
   static auto* scheduler = new Scheduler();
   return *scheduler;
@@ -64,7 +64,7 @@ Scheduler& S() {
 // Destroys the coroutine frames of ended routines. Their locals' destructors may start or stop routines,
 // so the list is made consistent before any frame goes.
 void SweepIfIdle() {
-  Scheduler& s = S();
+  Scheduler& s = GetScheduler();
   if (s.busy > 0) return;
   std::vector<std::unique_ptr<RoutineState>> ended;
   for (auto& r : s.routines) {
@@ -75,14 +75,14 @@ void SweepIfIdle() {
   ended.clear();
 }
 
-struct Busy {
-  Busy() { ++S().busy; }
-  ~Busy() {
-    --S().busy;
+struct RoutinesBusy {
+  RoutinesBusy() { ++GetScheduler().busy; }
+  ~RoutinesBusy() {
+    --GetScheduler().busy;
     SweepIfIdle();
   }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
+  RoutinesBusy(const RoutinesBusy&) = delete;
+  RoutinesBusy& operator=(const RoutinesBusy&) = delete;
 };
 
 bool WaitOver(RoutineWait& w, int frame) {
@@ -101,7 +101,7 @@ bool WaitOver(RoutineWait& w, int frame) {
 }
 
 RoutineState* Find(RoutineHandle handle) {
-  for (auto& r : S().routines) {
+  for (auto& r : GetScheduler().routines) {
     if (r->id == handle.value) return r.get();
   }
   return nullptr;
@@ -173,7 +173,7 @@ std::coroutine_handle<> detail::RoutineFinalAwaiter::await_suspend(Routine::Hand
 
 RoutineHandle Routines::Start(Behaviour& owner, Routine routine,
                               std::unique_ptr<detail::RoutineFactory> keep) {
-  Scheduler& s = S();
+  Scheduler& s = GetScheduler();
   auto state = std::make_unique<RoutineState>();
   state->keep = std::move(keep);
   if (!state->Adopt(std::move(routine)) || !owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
@@ -187,7 +187,7 @@ RoutineHandle Routines::Start(Behaviour& owner, Routine routine,
   const RoutineHandle handle{r.id};
   std::exception_ptr error;
   {
-    Busy busy;
+    RoutinesBusy busy;
     error = r.Resume();
   }
   if (error) std::rethrow_exception(error);
@@ -204,7 +204,7 @@ bool Routines::Stop(RoutineHandle handle) {
 
 int Routines::StopAll(const Behaviour& owner) {
   int stopped = 0;
-  for (auto& r : S().routines) {
+  for (auto& r : GetScheduler().routines) {
     if (r->Live() && r->owner.get() == &owner) {
       r->stopped = true;
       ++stopped;
@@ -215,7 +215,7 @@ int Routines::StopAll(const Behaviour& owner) {
 }
 
 void Routines::StopAll() {
-  for (auto& r : S().routines)
+  for (auto& r : GetScheduler().routines)
     r->stopped = true;
   SweepIfIdle();
 }
@@ -226,17 +226,17 @@ bool Routines::IsRunning(RoutineHandle handle) {
 }
 
 size_t Routines::runningCount() {
-  const auto& routines = S().routines;
+  const auto& routines = GetScheduler().routines;
   return static_cast<size_t>(
       std::count_if(routines.begin(), routines.end(), [](const auto& r) { return r->Live(); }));
 }
 
 void Routines::TickAll() {
-  Scheduler& s = S();
+  Scheduler& s = GetScheduler();
   if (s.busy > 0) return;
   std::exception_ptr first_error;
   {
-    Busy busy;
+    RoutinesBusy busy;
     const int frame = Time::frameCount();
     // Routines started during the tick have run their first part already; their waits end later.
     const size_t count = s.routines.size();

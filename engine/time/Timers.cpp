@@ -28,16 +28,16 @@ struct Timer {
   bool Live() const { return !cancelled && (!has_owner || owner); }
 };
 
-struct Service {
+struct TimerService {
   // Keyed by id, which is also creation order: iteration is deterministic.
   std::map<std::uint64_t, Timer> timers;
   std::uint64_t next_id = 1;
   bool ticking = false;
 };
 
-Service& S() {
+TimerService& GetTimerService() {
   // Never destroyed: pending actions must not run their destructors during static destruction.
-  static auto* service = new Service();
+  static auto* service = new TimerService();
   return *service;
 }
 
@@ -46,7 +46,7 @@ double Now(const Timer& t) {
 }
 
 TimerId Add(double delay, double interval, std::function<void()> action, Object* owner, bool real_time) {
-  Service& s = S();
+  TimerService& s = GetTimerService();
   Timer t;
   t.interval = interval;
   t.real_time = real_time;
@@ -60,8 +60,8 @@ TimerId Add(double delay, double interval, std::function<void()> action, Object*
 }
 
 // Actions run out of the map entries, so while a tick runs a cancelled timer is only marked.
-void SweepIfIdle() {
-  Service& s = S();
+void SweepTimersIfIdle() {
+  TimerService& s = GetTimerService();
   if (s.ticking) return;
   std::erase_if(s.timers, [](const auto& entry) { return !entry.second.Live(); });
 }
@@ -89,48 +89,48 @@ TimerId Timers::Every(float interval, std::function<void()> action, Object* owne
 }
 
 bool Timers::Cancel(TimerId id) {
-  Service& s = S();
+  TimerService& s = GetTimerService();
   auto it = s.timers.find(id.value);
   if (it == s.timers.end() || !it->second.Live()) return false;
   it->second.cancelled = true;
-  SweepIfIdle();
+  SweepTimersIfIdle();
   return true;
 }
 
 void Timers::CancelAll() {
-  for (auto& [id, t] : S().timers)
+  for (auto& [id, t] : GetTimerService().timers)
     t.cancelled = true;
-  SweepIfIdle();
+  SweepTimersIfIdle();
 }
 
 void Timers::CancelOwner(const Object* owner) {
   if (!owner) return;
-  for (auto& [id, t] : S().timers) {
+  for (auto& [id, t] : GetTimerService().timers) {
     if (t.has_owner && t.owner.get() == owner) t.cancelled = true;
   }
-  SweepIfIdle();
+  SweepTimersIfIdle();
 }
 
 bool Timers::IsPending(TimerId id) {
-  const Service& s = S();
+  const TimerService& s = GetTimerService();
   auto it = s.timers.find(id.value);
   return it != s.timers.end() && it->second.Live();
 }
 
 size_t Timers::pendingCount() {
-  const Service& s = S();
+  const TimerService& s = GetTimerService();
   return static_cast<size_t>(
       std::count_if(s.timers.begin(), s.timers.end(), [](const auto& entry) { return entry.second.Live(); }));
 }
 
 void Timers::Tick() {
-  Service& s = S();
+  TimerService& s = GetTimerService();
   if (s.ticking) return;
   struct Guard {
-    Service& s;
+    TimerService& s;
     ~Guard() {
       s.ticking = false;
-      SweepIfIdle();
+      SweepTimersIfIdle();
     }
   };
   s.ticking = true;

@@ -25,26 +25,26 @@ struct Runner {
   int busy = 0;
 };
 
-Runner& R() {
+Runner& GetRunner() {
   // Never destroyed: live tweens' callbacks must not run their destructors during static destruction.
   static auto* runner = new Runner();
   return *runner;
 }
 
-void SweepIfIdle() {
-  Runner& r = R();
+void SweepTweensIfIdle() {
+  Runner& r = GetRunner();
   if (r.busy > 0) return;
   std::erase_if(r.tweens, [](const auto& entry) { return !entry.second->Live(); });
 }
 
-struct Busy {
-  Busy() { ++R().busy; }
-  ~Busy() {
-    --R().busy;
-    SweepIfIdle();
+struct TweensBusy {
+  TweensBusy() { ++GetRunner().busy; }
+  ~TweensBusy() {
+    --GetRunner().busy;
+    SweepTweensIfIdle();
   }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
+  TweensBusy(const TweensBusy&) = delete;
+  TweensBusy& operator=(const TweensBusy&) = delete;
 };
 
 double Clock(const TweenCore& t) {
@@ -52,7 +52,7 @@ double Clock(const TweenCore& t) {
 }
 
 TweenCore* Find(std::uint64_t id) {
-  Runner& r = R();
+  Runner& r = GetRunner();
   auto it = r.tweens.find(id);
   return it == r.tweens.end() || !it->second->Live() ? nullptr : it->second.get();
 }
@@ -69,7 +69,7 @@ void End(TweenCore& t, bool complete) {
     t.dead = true;
     return;
   }
-  Busy busy;
+  TweensBusy busy;
   if (!t.begun) {
     t.begun = true;
     t.Begin();
@@ -83,7 +83,7 @@ void End(TweenCore& t, bool complete) {
 
 TweenHandle detail::StartTween(std::unique_ptr<TweenCore> tween, float duration, Object* target,
                                const char* what) {
-  Runner& r = R();
+  Runner& r = GetRunner();
   tween->duration = CheckSeconds(duration, what);
   tween->has_target = target != nullptr;
   tween->target = target;
@@ -138,7 +138,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> action) {
 void TweenHandle::Kill(bool complete) {
   if (TweenCore* t = Find(id_)) {
     End(*t, complete);
-    SweepIfIdle();
+    SweepTweensIfIdle();
   }
 }
 
@@ -149,8 +149,8 @@ bool TweenHandle::IsActive() const {
 // --- all tweens ---
 
 int Tween::Kill(const Object& target, bool complete) {
-  Runner& r = R();
-  Busy busy;
+  Runner& r = GetRunner();
+  TweensBusy busy;
   const std::uint64_t last = r.next_id - 1;  // not those that callbacks start meanwhile
   int killed = 0;
   for (auto it = r.tweens.begin(); it != r.tweens.end() && it->first <= last; ++it) {
@@ -164,8 +164,8 @@ int Tween::Kill(const Object& target, bool complete) {
 }
 
 void Tween::KillAll(bool complete) {
-  Runner& r = R();
-  Busy busy;
+  Runner& r = GetRunner();
+  TweensBusy busy;
   const std::uint64_t last = r.next_id - 1;
   for (auto it = r.tweens.begin(); it != r.tweens.end() && it->first <= last; ++it) {
     if (it->second->Live()) End(*it->second, complete);
@@ -173,15 +173,15 @@ void Tween::KillAll(bool complete) {
 }
 
 size_t Tween::activeCount() {
-  const Runner& r = R();
+  const Runner& r = GetRunner();
   return static_cast<size_t>(std::count_if(r.tweens.begin(), r.tweens.end(),
                                            [](const auto& entry) { return entry.second->Live(); }));
 }
 
 void Tween::TickAll() {
-  Runner& r = R();
+  Runner& r = GetRunner();
   if (r.busy > 0) return;
-  Busy busy;
+  TweensBusy busy;
   // Tweens that callbacks start during this tick wait for the next one. Map iterators survive inserts,
   // and nothing is erased while busy.
   const std::uint64_t last = r.next_id - 1;

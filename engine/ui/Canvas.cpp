@@ -25,7 +25,7 @@ TIPTOE_REFLECT(Canvas, Behaviour) {
 namespace {
 
 // Enabled canvases; sorted when asked for, so the order never depends on when they were enabled.
-std::vector<Ref<Canvas>>& Enabled() {
+std::vector<Ref<Canvas>>& EnabledCanvases() {
   static std::vector<Ref<Canvas>> canvases;
   return canvases;
 }
@@ -118,9 +118,9 @@ Canvas* Canvas::RootOf(const GameObject& object) {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
-  std::erase_if(Enabled(), [](const Ref<Canvas>& c) { return !c; });
+  std::erase_if(EnabledCanvases(), [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*> out;
-  for (const Ref<Canvas>& c : Enabled()) {
+  for (const Ref<Canvas>& c : EnabledCanvases()) {
     if (c->isActiveAndEnabled() && c->isRootCanvas() && c->rectTransform()) out.push_back(c.get());
   }
   std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -141,11 +141,11 @@ void Canvas::Draw(ScreenDraw& draw) {
 }
 
 void Canvas::OnEnable() {
-  Enabled().push_back(Ref<Canvas>(this));
+  EnabledCanvases().push_back(Ref<Canvas>(this));
 }
 
 void Canvas::OnDisable() {
-  std::erase_if(Enabled(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+  std::erase_if(EnabledCanvases(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ struct PointerRecord {
   float threshold_pixels = EventSystem::kDefaultDragThreshold;
 };
 
-struct State {
+struct EventSystemState {
   // Shared pointers: a handler that resets the event system must not pull the data from under the
   // handlers still running for it.
   std::map<int, std::shared_ptr<PointerRecord>> pointers;
@@ -46,13 +46,13 @@ struct State {
   Vector2 last_mouse_position{0, 0};
 };
 
-State& S() {
-  static State s;
+EventSystemState& GetEventSystemState() {
+  static EventSystemState s;
   return s;
 }
 
 std::shared_ptr<PointerRecord> Record(int id) {
-  auto& slot = S().pointers[id];
+  auto& slot = GetEventSystemState().pointers[id];
   if (!slot) {
     slot = std::make_shared<PointerRecord>();
     slot->data.pointerId = id;
@@ -102,11 +102,11 @@ void HandleExitAndEnter(PointerEventData& d, GameObject* target) {
 
 void DeselectIfSelectionChanged(GameObject* target) {
   GameObject* selectable = EventSystem::GetEventHandler<ISelectHandler>(target);
-  if (selectable != S().selected.get()) EventSystem::SetSelectedGameObject(nullptr);
+  if (selectable != GetEventSystemState().selected.get()) EventSystem::SetSelectedGameObject(nullptr);
 }
 
 float DragThresholdFor(GameObject* target) {
-  const float base = S().drag_threshold;
+  const float base = GetEventSystemState().drag_threshold;
   const Canvas* canvas = target ? Canvas::RootOf(*target) : nullptr;
   return canvas ? base * canvas->scaleFactor() : base;
 }
@@ -201,7 +201,7 @@ bool IsPresent(const std::vector<Pointer>& pointers, int id) {
 }  // namespace
 
 void EventSystem::Update() {
-  State& s = S();
+  EventSystemState& s = GetEventSystemState();
   UI::SyncLayout();
   // A copy: a handler may reset the input.
   const std::vector<Pointer> pointers = Input::pointers();
@@ -265,7 +265,7 @@ void EventSystem::Update() {
 }
 
 void EventSystem::Reset() {
-  S() = State{};
+  GetEventSystemState() = EventSystemState{};
   WorldPointerEvents::Reset();
 }
 
@@ -275,16 +275,16 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 }
 
 const PointerEventData* EventSystem::GetPointerEventData(int pointerId) {
-  const auto it = S().pointers.find(pointerId);
-  return it == S().pointers.end() ? nullptr : &it->second->data;
+  const auto it = GetEventSystemState().pointers.find(pointerId);
+  return it == GetEventSystemState().pointers.end() ? nullptr : &it->second->data;
 }
 
 GameObject* EventSystem::currentSelectedGameObject() {
-  return S().selected.get();
+  return GetEventSystemState().selected.get();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
-  State& s = S();
+  EventSystemState& s = GetEventSystemState();
   if (s.selecting) {
     Debug::LogWarning("EventSystem: selection changed from inside a select or deselect handler; ignored");
     return;
@@ -300,11 +300,12 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 float EventSystem::pixelDragThreshold() {
-  return S().drag_threshold;
+  return GetEventSystemState().drag_threshold;
 }
 
 void EventSystem::SetPixelDragThreshold(float pixels) {
-  S().drag_threshold = std::isfinite(pixels) && pixels >= 0 ? pixels : kDefaultDragThreshold;
+  GetEventSystemState().drag_threshold =
+      std::isfinite(pixels) && pixels >= 0 ? pixels : kDefaultDragThreshold;
 }
 
 RaycastResult EventSystem::Raycast(const Vector2& screen) {

@@ -33,7 +33,7 @@ TIPTOE_REFLECT(ScrollRect, Behaviour) {
 
 namespace {
 
-std::vector<Ref<ScrollRect>>& Enabled() {
+std::vector<Ref<ScrollRect>>& EnabledScrollRects() {
   static std::vector<Ref<ScrollRect>> views;
   return views;
 }
@@ -267,8 +267,8 @@ void ScrollRect::NotifyIfChanged() {
 }
 
 void ScrollRect::DispatchChanges() {
-  std::erase_if(Enabled(), [](const Ref<ScrollRect>& s) { return !s; });
-  std::vector<Ref<ScrollRect>> views = Enabled();
+  std::erase_if(EnabledScrollRects(), [](const Ref<ScrollRect>& s) { return !s; });
+  std::vector<Ref<ScrollRect>> views = EnabledScrollRects();
   std::sort(views.begin(), views.end(), [](const Ref<ScrollRect>& a, const Ref<ScrollRect>& b) {
     return a->GetInstanceID() < b->GetInstanceID();
   });
@@ -278,13 +278,13 @@ void ScrollRect::DispatchChanges() {
 }
 
 void ScrollRect::OnEnable() {
-  Enabled().push_back(Ref<ScrollRect>(this));
+  EnabledScrollRects().push_back(Ref<ScrollRect>(this));
   has_notified_state_ = false;
   if (content) last_position_ = content->anchoredPosition;
 }
 
 void ScrollRect::OnDisable() {
-  std::erase_if(Enabled(), [this](const Ref<ScrollRect>& s) { return !s || s.get() == this; });
+  std::erase_if(EnabledScrollRects(), [this](const Ref<ScrollRect>& s) { return !s || s.get() == this; });
   dragging_ = false;
   velocity_ = {0, 0};
 }

@@ -25,22 +25,22 @@ void ReportListenerFailure(const char* what) {
 
 namespace {
 
-struct Installation {
+struct UiInstallation {
   bool installed = false;
   int events_hook = 0;
   int scroll_hook = 0;
   int pass = 0;
 };
 
-Installation& S() {
-  static Installation s;
+UiInstallation& GetUiInstallation() {
+  static UiInstallation s;
   return s;
 }
 
 }  // namespace
 
 void UI::Install() {
-  Installation& s = S();
+  UiInstallation& s = GetUiInstallation();
   if (s.installed) return;
   s.installed = true;
   s.events_hook = Loop::AddHook(Loop::Stage::Events, &EventSystem::Update);
@@ -49,16 +49,16 @@ void UI::Install() {
 }
 
 void UI::Uninstall() {
-  Installation& s = S();
+  UiInstallation& s = GetUiInstallation();
   if (!s.installed) return;
   Loop::RemoveHook(s.events_hook);
   Loop::RemoveHook(s.scroll_hook);
   Graphics::RemoveScreenPass(s.pass);
-  s = Installation{};
+  s = UiInstallation{};
 }
 
 bool UI::installed() {
-  return S().installed;
+  return GetUiInstallation().installed;
 }
 
 void UI::SyncLayout() {

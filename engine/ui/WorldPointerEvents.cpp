@@ -15,20 +15,20 @@ namespace {
 
 using Raycaster = WorldPointerEvents::Raycaster;
 
-struct Press {
+struct WorldPress {
   Ref<GameObject> target;
   Ref<Object> hit;
   Vector2 press_position{0, 0};
 };
 
-struct State {
+struct WorldPointerState {
   Raycaster raycaster;
   bool blocked_by_ui = true;
-  std::map<int, Press> presses;  // by pointer id
+  std::map<int, WorldPress> presses;  // by pointer id
 };
 
-State& S() {
-  static State s;
+WorldPointerState& GetWorldPointerState() {
+  static WorldPointerState s;
   return s;
 }
 
@@ -42,10 +42,10 @@ GameObject* AsGameObject(Object* o) {
 // What the raycaster hits along the ray through a screen point (null without camera or raycaster).
 Object* HitAt(const Vector2& screen, Ray& ray) {
   const Camera* camera = Camera::main();
-  if (!camera || !S().raycaster) return nullptr;
+  if (!camera || !GetWorldPointerState().raycaster) return nullptr;
   ray = camera->ScreenPointToRay(screen);
   // A copy: the raycaster may replace itself.
-  const Raycaster raycaster = S().raycaster;
+  const Raycaster raycaster = GetWorldPointerState().raycaster;
   try {
     return raycaster(ray);
   } catch (const std::exception& e) {
@@ -54,22 +54,22 @@ Object* HitAt(const Vector2& screen, Ray& ray) {
   return nullptr;
 }
 
-enum class Kind { Down, Hold, Up };
+enum class WorldEventKind { Down, Hold, Up };
 
-void Deliver(GameObject* target, Kind kind, const WorldPointerEvent& e) {
+void Deliver(GameObject* target, WorldEventKind kind, const WorldPointerEvent& e) {
   if (!target || !target->IsAlive()) return;
   for (Component* c : target->components()) {
     auto* handler = dynamic_cast<IWorldPointerHandler*>(c);
     if (!handler || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
     try {
       switch (kind) {
-        case Kind::Down:
+        case WorldEventKind::Down:
           handler->OnWorldPointerDown(e);
           break;
-        case Kind::Hold:
+        case WorldEventKind::Hold:
           handler->OnWorldPointerHold(e);
           break;
-        case Kind::Up:
+        case WorldEventKind::Up:
           handler->OnWorldPointerUp(e);
           break;
       }
@@ -81,7 +81,7 @@ void Deliver(GameObject* target, Kind kind, const WorldPointerEvent& e) {
   }
 }
 
-WorldPointerEvent Event(const Pointer& p, const Press& press) {
+WorldPointerEvent Event(const Pointer& p, const WorldPress& press) {
   WorldPointerEvent e;
   e.pointerId = p.id;
   e.position = p.position;
@@ -96,25 +96,25 @@ WorldPointerEvent Event(const Pointer& p, const Press& press) {
 }  // namespace
 
 void WorldPointerEvents::SetRaycaster(Raycaster raycaster) {
-  S().raycaster = std::move(raycaster);
+  GetWorldPointerState().raycaster = std::move(raycaster);
 }
 
 void WorldPointerEvents::SetBlockedByUI(bool blocked) {
-  S().blocked_by_ui = blocked;
+  GetWorldPointerState().blocked_by_ui = blocked;
 }
 
 GameObject* WorldPointerEvents::Target(int pointer_id) {
-  const auto it = S().presses.find(pointer_id);
-  return it == S().presses.end() ? nullptr : it->second.target.get();
+  const auto it = GetWorldPointerState().presses.find(pointer_id);
+  return it == GetWorldPointerState().presses.end() ? nullptr : it->second.target.get();
 }
 
 void WorldPointerEvents::Reset() {
-  S() = State{};
+  GetWorldPointerState() = WorldPointerState{};
 }
 
 void WorldPointerEvents::Process(const std::vector<Pointer>& pointers,
                                  const std::function<bool(int)>& over_ui) {
-  State& s = S();
+  WorldPointerState& s = GetWorldPointerState();
   // A pointer that vanished without a release (input was reset): its object still hears the release.
   std::vector<int> gone;
   for (const auto& [id, press] : s.presses) {
@@ -122,14 +122,14 @@ void WorldPointerEvents::Process(const std::vector<Pointer>& pointers,
       gone.push_back(id);
   }
   for (int id : gone) {
-    const Press press = s.presses[id];
+    const WorldPress press = s.presses[id];
     s.presses.erase(id);
     WorldPointerEvent e;
     e.pointerId = id;
     e.pressPosition = press.press_position;
     e.target = press.target;
     e.hit = press.hit;
-    Deliver(press.target.get(), Kind::Up, e);
+    Deliver(press.target.get(), WorldEventKind::Up, e);
   }
 
   for (const Pointer& p : pointers) {
@@ -141,27 +141,27 @@ void WorldPointerEvents::Process(const std::vector<Pointer>& pointers,
         Object* hit = HitAt(p.position, ray);
         GameObject* target = AsGameObject(hit);
         if (!target) break;
-        Press press{Ref<GameObject>(target), Ref<Object>(hit), p.position};
+        WorldPress press{Ref<GameObject>(target), Ref<Object>(hit), p.position};
         s.presses[p.id] = press;
-        Deliver(target, Kind::Down, Event(p, press));
+        Deliver(target, WorldEventKind::Down, Event(p, press));
         break;
       }
       case PointerPhase::Held: {
         const auto it = s.presses.find(p.id);
         if (it == s.presses.end()) break;
-        const Press press = it->second;
-        Deliver(press.target.get(), Kind::Hold, Event(p, press));
+        const WorldPress press = it->second;
+        Deliver(press.target.get(), WorldEventKind::Hold, Event(p, press));
         break;
       }
       case PointerPhase::Up: {
         const auto it = s.presses.find(p.id);
         if (it == s.presses.end()) break;
-        const Press press = it->second;
+        const WorldPress press = it->second;
         s.presses.erase(it);
         WorldPointerEvent e = Event(p, press);
         Ray ray;
         e.releasedOverTarget = press.target && AsGameObject(HitAt(p.position, ray)) == press.target.get();
-        Deliver(press.target.get(), Kind::Up, e);
+        Deliver(press.target.get(), WorldEventKind::Up, e);
         break;
       }
     }

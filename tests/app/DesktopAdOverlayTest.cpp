@@ -19,7 +19,7 @@ namespace {
 
 using tiptoe::DesktopAdOverlay;
 
-class DesktopAdOverlayTest : public engine::testing::TimeTest {
+class DesktopAdOverlayTest : public engine::time_test::TimeTest {
  protected:
   engine::GameObject* Find(const char* path) { return engine::World::Get().FindPath(path); }
   void Press(const char* path) { Find(path)->GetComponent<engine::Button>()->Press(); }

@@ -59,7 +59,7 @@ TEST_F(AudioMixerTest, LevelsOfEveryMixerOnTheWayOutScaleTheSourcesRoutedThrough
       {-80, 0, 0, 1, 0, 0, 1}, {0, 0, -20, 0.5f, 0.5f, 0.05f, 0.5f},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.all_db << "/" << c.bgm_db << "/" << c.other_db << " dB");
+    SCOPED_TRACE(::testing::Message() << c.all_db << "/" << c.bgm_db << "/" << c.other_db << " dB");
     ASSERT_TRUE(all.SetFloat("AllMixer", c.all_db));
     ASSERT_TRUE(bgm.SetFloat("BgmMixer", c.bgm_db));
     ASSERT_TRUE(other.SetFloat("OtherMixer", c.other_db));

@@ -17,16 +17,11 @@
 namespace engine {
 namespace {
 
+using platform_test::DrainAll;
 using platform_test::LogRecorder;
 using platform_test::ReadBytes;
 using platform_test::TempFolder;
 using platform_test::WriteBytes;
-
-std::vector<HostMessage> DrainAll(HostMessages& queue) {
-  std::vector<HostMessage> got;
-  queue.Drain([&](const HostMessage& m) { got.push_back(m); });
-  return got;
-}
 
 class DesktopHostTest : public ::testing::Test {
  protected:

@@ -7,14 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/PlatformTestSupport.h"
+
 namespace engine {
 namespace {
 
-std::vector<HostMessage> DrainAll(HostMessages& queue) {
-  std::vector<HostMessage> got;
-  queue.Drain([&](const HostMessage& m) { got.push_back(m); });
-  return got;
-}
+using platform_test::DrainAll;
 
 TEST(HostMessages, DeliversInOrderOnce) {
   HostMessages queue;

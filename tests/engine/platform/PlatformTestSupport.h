@@ -1,4 +1,5 @@
-// Helpers for the platform tests: a temporary folder that removes itself, and a recorder of log lines.
+// Helpers for the platform tests: a temporary folder that removes itself, a recorder of log lines, and
+// draining the host message queue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/HostMessages.h"
 
 namespace engine::platform_test {
 
@@ -72,6 +74,13 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Everything the queue holds, in order, leaving it empty.
+inline std::vector<HostMessage> DrainAll(HostMessages& queue) {
+  std::vector<HostMessage> got;
+  queue.Drain([&](const HostMessage& m) { got.push_back(m); });
+  return got;
 }
 
 }  // namespace engine::platform_test

@@ -8,7 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/engine/time/TimeFixture.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 namespace {
 
 using RoutineTest = TimeTest;
@@ -298,4 +298,4 @@ TEST_F(RoutineTest, RoutinesStartedDuringATickWaitForALaterFrame) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::time_test

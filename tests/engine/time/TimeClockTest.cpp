@@ -8,7 +8,7 @@
 #include "engine/reflect/Type.h"
 #include "tests/engine/time/TimeFixture.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 namespace {
 
 using TimeClockTest = TimeTest;
@@ -159,4 +159,4 @@ TEST_F(TimeClockTest, RegisteredStaticsReadTheClockAndCheckWrites) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::time_test

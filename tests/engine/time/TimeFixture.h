@@ -11,7 +11,7 @@
 #include "engine/time/Timers.h"
 #include "engine/time/Tween.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 
 class TimeTest : public ::testing::Test {
  protected:
@@ -38,4 +38,4 @@ class TimeTest : public ::testing::Test {
   }
 };
 
-}  // namespace engine::testing
+}  // namespace engine::time_test

@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/engine/time/TimeFixture.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 namespace {
 
 using TimersTest = TimeTest;
@@ -195,4 +195,4 @@ TEST_F(TimersTest, AThrowingActionLeavesTheServiceUsable) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::time_test

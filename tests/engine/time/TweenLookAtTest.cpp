@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/engine/time/TimeFixture.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 namespace {
 
 using TweenLookAtTest = TimeTest;
@@ -114,4 +114,4 @@ TEST_F(TweenLookAtTest, ParentedObjectsTurnInWorldSpace) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::time_test

@@ -9,7 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "tests/engine/time/TimeFixture.h"
 
-namespace engine::testing {
+namespace engine::time_test {
 namespace {
 
 using TweenTest = TimeTest;
@@ -274,4 +274,4 @@ TEST_F(TweenTest, BadArgumentsAreRefused) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::time_test

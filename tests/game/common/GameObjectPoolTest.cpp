@@ -30,7 +30,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-class GameObjectPoolTest : public engine::testing::TimeTest {
+class GameObjectPoolTest : public engine::time_test::TimeTest {
  protected:
   void SetUp() override {
     TimeTest::SetUp();

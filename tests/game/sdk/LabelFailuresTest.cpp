@@ -23,7 +23,7 @@ TEST_F(LabelFailureTest, BadRepliesLeaveTheSwitchesAsTheyWere) {
   const std::string deep = R"({"code": 1000, "data": )" + std::string(100, '[') + std::string(100, ']') + "}";
   // Each bad document differs from the one in force in every switch and setting, so keeping any part
   // of it shows in the table.
-  Json flipped = LabelData("");
+  Json flipped = LabelBody("");
   flipped["special"] = {{{"switchname", "showBox"}, {"switchvalue", 0}},
                         {{"switchname", "showAd"}, {"switchvalue", 1}}};
   flipped["common"] = {{{"switchname", "showBox"}, {"switchvalue", 1}},

@@ -113,7 +113,7 @@ TEST_F(LabelLoaderTest, AFullRunWritesTheComponentsLogLinesWordForWord) {
                 label,
                 "getLabelConfig:" + label,
                 "getLabelConfig:Success",
-                "getLabelConfig:\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD " + LabelData("1").dump(),
+                "getLabelConfig:\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD " + LabelBody("1").dump(),
                 "isSpecial2:True",
                 "showBox:::True",
                 "showAd:::False",
@@ -188,7 +188,7 @@ TEST_F(LabelLoaderTest, SwitchesReadFalseAndSettingsTheirDefaultUntilTheDocument
 
   // The label document alone: settings apply at once, switches wait for the decision.
   loader_->initLabel("tiptoe_default");
-  Json data = LabelData("5");
+  Json data = LabelBody("5");
   data["selfswitch"] = {{{"switchname", "boxTimes"}, {"switchvalue", "5"}},
                         {{"switchname", "fromNumber"}, {"switchvalue", 7}},
                         {{"switchname", "negative"}, {"switchvalue", "-2"}},
@@ -261,7 +261,7 @@ TEST_F(LabelLoaderTest, TheStateIsRegisteredUnderTheComponentsFieldNames) {
   EXPECT_EQ(get("_labelName"), "tiptoe_default");
   EXPECT_EQ(get("_specialMap"), (Json{{"showAd", 0}, {"showBox", 1}}));
   EXPECT_EQ(get("_selfValue"), (Json{{"boxTimes", "5"}}));
-  EXPECT_EQ(Json::parse(get("_labelData").get<std::string>()), LabelData("5"));
+  EXPECT_EQ(Json::parse(get("_labelData").get<std::string>()), LabelBody("5"));
   EXPECT_EQ(get("getLocationTimes"), 0);
   EXPECT_EQ(get("ServerBaseUrl"), "https://res.test.example/label/");
   EXPECT_EQ(get("LocationUrlEbc"), kLocationUrl);

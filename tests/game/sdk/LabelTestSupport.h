@@ -73,7 +73,7 @@ inline std::string Regions() {
 }
 
 // "showBox" is on in the special set only, "showAd" in the common set only.
-inline Json LabelData(const std::string& blocked) {
+inline Json LabelBody(const std::string& blocked) {
   return {
       {"blocked", blocked},
       {"special",
@@ -86,7 +86,7 @@ inline std::string LabelOf(const Json& data) {
   return Json{{"code", 1000}, {"data", data}, {"msg", "ok"}}.dump();
 }
 inline std::string Label(const std::string& blocked) {
-  return LabelOf(LabelData(blocked));
+  return LabelOf(LabelBody(blocked));
 }
 
 inline bool Contains(const std::string& text, const std::string& part) {
