@@ -181,10 +181,12 @@ void ContactTracker::Deliver(Phase phase, Pair& pair) {
   DeliverSide(phase, pair.key.kind == 0, pair, false);
 }
 
-const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(GameObject* object) {
+const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(Side& side, int which) {
   static const std::vector<Ear> none;
+  GameObject* object = (which == 0 ? side.object : side.body_object).get();
   if (!object) return none;
-  ObjectEars& e = ears_[object->GetInstanceID()];
+  if (!side.ears[which]) side.ears[which] = &ears_[object->GetInstanceID()];
+  ObjectEars& e = *side.ears[which];
   if (e.known && e.version == object->componentsVersion()) return e.ears;
   e.ears.clear();
   object->ForEachComponent([&e, object](Component* component) {
@@ -203,7 +205,7 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, Pair& pair, bool sid
 
   // Most colliders have no listener: find them before building anything to hand over. The lists are what
   // the step found: a listener added by a callback hears from the next delivery on.
-  const std::vector<Ear>* lists[2] = {&EarsOf(self.object.get()), &EarsOf(self.body_object.get())};
+  const std::vector<Ear>* lists[2] = {&EarsOf(self, 0), &EarsOf(self, 1)};
   if (lists[0]->empty() && lists[1]->empty()) return;
 
   Collision& collision = collision_;

@@ -50,6 +50,7 @@ class ContactTracker {
     Ref<GameObject> object;       // the collider's object
     Ref<GameObject> body_object;  // the body's object, when it is another
     Vector3 velocity{0};
+    ObjectEars* ears[2] = {};  // the two objects' entries of ears_, once looked up
   };
   struct Point {
     Vector3 point{0};
@@ -70,7 +71,8 @@ class ContactTracker {
                 physics::Actor* second_actor);
   void Deliver(Phase phase, Pair& pair);
   void DeliverSide(Phase phase, bool trigger, Pair& pair, bool side_a);
-  const std::vector<Ear>& EarsOf(GameObject* object);
+  // The listeners on the side's collider object (0) or body object (1).
+  const std::vector<Ear>& EarsOf(Side& side, int which);
 
   // Both sorted by key after Collect.
   std::vector<Pair> previous_;
@@ -79,7 +81,7 @@ class ContactTracker {
   std::vector<std::uint32_t> order_;              // Collect's scratch
   std::vector<std::vector<Point>> spare_points_;  // the storage of pairs that parted, for new ones
   // By the object's instance id (never reused), so an entry never speaks for another object; emptied at
-  // the first Collect after a Clear.
+  // the first Collect after a Clear (which drops every pair, so no Side points into it any more).
   std::unordered_map<int, ObjectEars> ears_;
   std::uint64_t ears_cleared_ = 0;
   Collision collision_;       // what a callback is handed, its storage kept from one delivery to the next
