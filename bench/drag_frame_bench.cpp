@@ -5,9 +5,12 @@
 // machine and settles for 30 frames; play starts; the mouse presses on the right hand's handle at its
 // screen point. Timed: Loop::RunFrame at the fixed headless frame delta, each frame after the pointer moved
 // one step along a circle over the floor — the whole frame: input, the pointer events (UI hit test, the
-// handle's floor ray cast), the physics steps, Update, the headless end of the frame.
+// handle's floor ray cast), the physics steps, Update, the headless end of the frame. Every repetition runs
+// the same number of frames, so the game takes the same course in every run whatever the machine's speed
+// (a count chosen by timing would let one run's sleeper wander where another's does not).
 //
-//   BM_HeldDragFrame   one frame (medians of 9 repetitions); "held" is 1 while the handle stays held
+//   BM_HeldDragFrame   one frame (medians of 9 repetitions of 2000 frames); refused when the handle was let
+//   go
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,14 +50,18 @@ void Frame() {
   engine::Loop::RunFrame(engine::Time::kFixedFrameDelta);
 }
 
-engine::Vector2 ScreenOf(const engine::Vector3& world) {
-  const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+engine::Vector2 ScreenOf(const engine::Camera& camera, const engine::Vector3& world) {
+  const engine::Vector3 p = camera.WorldToScreenPoint(world);
   return {p.x, p.y};
 }
 
-// The game, started once per process and left in play with the handle held; returns the floor point the
-// pointer circles around.
-engine::Vector3 StartHolding() {
+struct Held {
+  const engine::Camera* camera = nullptr;
+  engine::Vector3 centre{0};  // the floor point the pointer circles around
+};
+
+// The game, started once per process and left in play with the handle held.
+Held StartHolding() {
   engine::Log::SetEcho(false);
   char folder[] = "/tmp/tiptoe-bench-XXXXXX";
   if (!mkdtemp(folder) || !engine::UserData::SetOverride(folder)) throw std::runtime_error("no data folder");
@@ -69,7 +76,8 @@ engine::Vector3 StartHolding() {
   ZkFirstScene::Initialize();
   for (int i = 0; i < 3; ++i)
     Frame();
-  if (!engine::Camera::main()) throw std::runtime_error("the game scene has no camera");
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw std::runtime_error("the game scene has no camera");
 
   SettingMgr::Instance().Data->Level = kLevel;
   GameMgr& game = GameMgr::Instance();
@@ -83,20 +91,18 @@ engine::Vector3 StartHolding() {
   engine::Transform* handle = level ? TransformHelper::FindChildByName(level->transform(), kHandle) : nullptr;
   if (!handle) throw std::runtime_error(std::string("level 2 has no ") + kHandle);
   const engine::Vector3 at = handle->position();
-  const engine::Vector2 press = ScreenOf(at);
+  const engine::Vector2 press = ScreenOf(*camera, at);
   engine::Input::InjectPointer(0, engine::PointerAction::Down, press.x, press.y);
   Frame();
   if (game.dragObj.get() != handle->gameObject().GetComponent<Drag>())
     throw std::runtime_error("the press did not take the handle");
-  return {at.x, 0, at.z};
+  return {camera, {at.x, 0, at.z}};
 }
 
 void BM_HeldDragFrame(benchmark::State& state) {
-  static engine::Vector3 centre{0};
-  static bool started = false;
+  static Held held;
   try {
-    if (!started) centre = StartHolding();
-    started = true;
+    if (!held.camera) held = StartHolding();
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -104,12 +110,17 @@ void BM_HeldDragFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(frame++ % kPeriod) / kPeriod;
-    const engine::Vector2 to = ScreenOf(centre + kRadius * engine::Vector3(std::cos(a) - 1, 0, std::sin(a)));
+    const engine::Vector2 to =
+        ScreenOf(*held.camera, held.centre + kRadius * engine::Vector3(std::cos(a) - 1, 0, std::sin(a)));
     engine::Input::InjectPointer(0, engine::PointerAction::Move, to.x, to.y);
     Frame();
   }
-  state.counters["held"] = GameMgr::Instance().dragObj ? 1 : 0;
+  if (!GameMgr::Instance().dragObj) state.SkipWithError("the handle was let go");
 }
-BENCHMARK(BM_HeldDragFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeldDragFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

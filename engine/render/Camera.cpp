@@ -39,11 +39,29 @@ TIPTOE_REFLECT(Camera, Behaviour) {
   t.method("ScreenPointToRay", [](const Camera& c, const Vector2& p) { return c.ScreenPointToRay(p); });
 }
 
-Camera* Camera::main() {
-  for (GameObject* go : World::Get().FindGameObjectsWithTag("MainCamera")) {
-    for (Camera* cam : go->GetComponents<Camera>()) {
+namespace {
+
+// The first enabled camera on an active object tagged "MainCamera" in the subtree, in hierarchy order.
+// Asked several times a frame (pointer events, the game's own rays): walks without collecting objects
+// and stops at the first find.
+Camera* FirstMainCameraIn(const GameObject& object) {
+  if (!object.activeSelf()) return nullptr;
+  if (object.tag() == "MainCamera" && object.IsAlive()) {
+    for (Camera* cam : object.GetComponents<Camera>()) {
       if (cam->enabled()) return cam;
     }
+  }
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    if (Camera* cam = FirstMainCameraIn(*object.child(i))) return cam;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+  for (const GameObject* root : World::Get().Roots()) {
+    if (Camera* cam = FirstMainCameraIn(*root)) return cam;
   }
   return nullptr;
 }

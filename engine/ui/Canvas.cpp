@@ -97,9 +97,11 @@ void Canvas::Drive() {
   rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = screen / s;
   rt->anchoredPosition = screen * 0.5f;
-  rt->set_localPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
-  rt->set_localRotation(IdentityRotation());
-  rt->set_localScale({s, s, s});
+  // Only what differs, so a steady screen leaves the canvas's change stamps (Transform.h) alone.
+  const Vector3 position(screen.x * 0.5f, screen.y * 0.5f, 0.0f), scale(s, s, s);
+  if (rt->localPosition() != position) rt->set_localPosition(position);
+  if (rt->localRotation() != IdentityRotation()) rt->set_localRotation(IdentityRotation());
+  if (rt->localScale() != scale) rt->set_localScale(scale);
 }
 
 Canvas* Canvas::Driving(const RectTransform& rt) {

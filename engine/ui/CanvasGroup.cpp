@@ -16,6 +16,15 @@ TIPTOE_REFLECT(CanvasGroup, Behaviour) {
   t.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+namespace {
+
+std::vector<Ref<CanvasGroup>>& EnabledGroups() {
+  static std::vector<Ref<CanvasGroup>> groups;
+  return groups;
+}
+
+}  // namespace
+
 void CanvasGroup::set_alpha(float alpha) {
   alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
 }
@@ -31,14 +40,25 @@ CanvasGroup::Effect CanvasGroup::ApplyAll(const GameObject& object, const Effect
 }
 
 CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* go = &object; go; go = go->parent())
-    chain.push_back(go);
-  Effect effect;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->activeSelf()) effect = ApplyAll(**it, effect);
-  }
-  return effect;
+  // The root's groups first; asked every frame by each control, so without collecting the chain.
+  const GameObject* parent = object.parent();
+  const Effect outer = parent ? Of(*parent) : Effect{};
+  return object.activeSelf() ? ApplyAll(object, outer) : outer;
+}
+
+bool CanvasGroup::AnyIgnoresParents() {
+  std::vector<Ref<CanvasGroup>>& groups = EnabledGroups();
+  std::erase_if(groups, [](const Ref<CanvasGroup>& g) { return !g; });
+  return std::any_of(groups.begin(), groups.end(),
+                     [](const Ref<CanvasGroup>& g) { return g->ignoreParentGroups; });
+}
+
+void CanvasGroup::OnEnable() {
+  EnabledGroups().push_back(Ref<CanvasGroup>(this));
+}
+
+void CanvasGroup::OnDisable() {
+  std::erase_if(EnabledGroups(), [this](const Ref<CanvasGroup>& g) { return !g || g.get() == this; });
 }
 
 }  // namespace engine

@@ -39,6 +39,12 @@ class CanvasGroup : public Behaviour {
   static Effect ApplyAll(const GameObject& object, const Effect& outer);
   // Every group from the root down to `object` (inclusive).
   static Effect Of(const GameObject& object);
+  // Whether an enabled group on an active object has ignoreParentGroups. While none has, nothing under a
+  // group that blocks no raycasts can be hit, and hit tests pass over the whole subtree.
+  static bool AnyIgnoresParents();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float alpha_ = 1.0f;

@@ -23,15 +23,17 @@ T* FirstEnabled(const GameObject& object) {
   return t && t->enabled() ? t : nullptr;
 }
 
-inline RectTransform* Rect(const GameObject& object) {
-  Transform& t = object.transform();
-  return t.GetType().IsA(RectTransform::StaticType()) ? static_cast<RectTransform*>(&t) : nullptr;
+// The transform as a RectTransform, or null. A UI element's transform is exactly one, which the first
+// comparison settles.
+inline RectTransform* Rect(const Transform* t) {
+  if (!t) return nullptr;
+  static const TypeInfo& rect = RectTransform::StaticType();
+  const TypeInfo& type = t->GetType();
+  return &type == &rect || type.IsA(rect) ? static_cast<RectTransform*>(const_cast<Transform*>(t)) : nullptr;
 }
 
-inline RectTransform* Rect(const Transform* t) {
-  return t && t->GetType().IsA(RectTransform::StaticType())
-             ? static_cast<RectTransform*>(const_cast<Transform*>(t))
-             : nullptr;
+inline RectTransform* Rect(const GameObject& object) {
+  return Rect(&object.transform());
 }
 
 }  // namespace engine::ui_lookup

@@ -14,6 +14,8 @@ namespace {
 
 struct Search {
   Vector2 point;
+  // No group can unblock what an outer group blocks: a blocked subtree is passed over whole.
+  bool blocked_is_final = false;
   std::vector<RaycastResult>* all = nullptr;  // null: stop at the first hit
   RaycastResult first;
   bool done = false;
@@ -29,32 +31,38 @@ struct Search {
   }
 };
 
-// Children first, last child first: the reverse of the draw order.
+// Children first, last child first: the reverse of the draw order. Corners are worked out only for an
+// element that could be hit or that masks its children.
 void Visit(GameObject& object, const Vector2& parent_size, const glm::mat4& parent_world,
            CanvasGroup::Effect effect, Search& search) {
   if (!object.activeSelf()) return;
   effect = CanvasGroup::ApplyAll(object, effect);
+  if (!effect.blocksRaycasts && search.blocked_is_final) return;
   const glm::mat4 world = parent_world * RectLayout::LocalMatrix(object.transform());
   RectTransform* rt = ui_lookup::Rect(object);
   Vector2 size = parent_size;
   Vector2 corners[4];
+  Graphic* target = nullptr;
   bool inside_mask = true;
   if (rt) {
     size = RectLayout::ChildSize(*rt, parent_size);
-    RectLayout::CornersOf(*rt, size, world, corners);
-    if (ui_lookup::FirstEnabled<RectMask2D>(object))
-      inside_mask = RectLayout::Bounds(corners).Contains(search.point);
+    if (effect.blocksRaycasts) {
+      Graphic* g = ui_lookup::FirstEnabled<Graphic>(object);
+      if (g && g->raycastTarget) target = g;
+    }
+    const bool masks = ui_lookup::FirstEnabled<RectMask2D>(object) != nullptr;
+    if (target || masks) RectLayout::CornersOf(*rt, size, world, corners);
+    if (masks) inside_mask = RectLayout::Bounds(corners).Contains(search.point);
   }
   if (inside_mask) {
     for (size_t i = object.childCount(); i > 0 && !search.done; --i)
       Visit(*object.child(i - 1), size, world, effect, search);
   }
-  if (search.done || !rt || !effect.blocksRaycasts) return;
-  Graphic* g = ui_lookup::FirstEnabled<Graphic>(object);
-  if (g && g->raycastTarget && g->Raycast(corners, search.point)) search.Hit(*g);
+  if (!search.done && target && target->Raycast(corners, search.point)) search.Hit(*target);
 }
 
 void Run(Search& search) {
+  search.blocked_is_final = !CanvasGroup::AnyIgnoresParents();
   const std::vector<Canvas*> canvases = Canvas::RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend() && !search.done; ++it) {
     const Transform* parent = (*it)->transform().parent();

@@ -1,12 +1,10 @@
 #include "engine/ui/RectLayout.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FastLookup.h"
 
@@ -14,54 +12,39 @@ namespace engine {
 
 namespace {
 
-// What the last sync left in an element: lets the next one tell which side (localPosition or
-// anchoredPosition) was written since. Keyed by instance id, which is never reused; looked up only, never
-// iterated in an order that matters.
-struct Shadow {
-  Vector2 local;
-  Vector2 anchored;
-  int seen = 0;  // frame of the last sync
-};
-
-struct State {
-  std::unordered_map<int, Shadow> shadows;
-  int last_prune = 0;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
-// Elements that left every canvas are forgotten after this many frames without a sync.
-constexpr int kForgetAfterFrames = 120;
-
-void Prune() {
-  State& s = S();
-  const int now = Time::frameCount();
-  if (now - s.last_prune < kForgetAfterFrames) return;
-  s.last_prune = now;
-  std::erase_if(s.shadows, [now](const auto& entry) { return now - entry.second.seen > kForgetAfterFrames; });
+// An element's memo (RectTransform::layoutMemo) counts only when written in the current generation, so
+// Reset forgets every element at once.
+unsigned& LayoutGeneration() {
+  static unsigned generation = 1;
+  return generation;
 }
 
 RectTransform* ParentRect(const RectTransform& rt) {
   return ui_lookup::Rect(rt.parent());
 }
 
-// Places one element whose parent is already placed; returns its size for its children.
-Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
-  if (Canvas* canvas = Canvas::Driving(rt)) {
-    canvas->Drive();
-    return canvas->size();
+// Whether some object above `object` carries a canvas (so a canvas on `object` is no root canvas).
+bool HasCanvasAbove(const GameObject& object) {
+  for (const GameObject* p = object.parent(); p; p = p->parent()) {
+    if (ui_lookup::First<Canvas>(*p)) return true;
   }
-  const Vector2 size = parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
-  const Vector2 anchor_ref =
-      -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot);
+  return false;
+}
+
+Vector2 AnchoredSpanSize(const RectTransform& rt, const Vector2& parent_size) {
+  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+}
+
+// Keeps localPosition and anchoredPosition in step (see the header) for an element placed against
+// `anchor_ref`. An element whose positions and reference point are those of the last pass is left as it
+// is: the pass would write nothing.
+void PlaceAgainstAnchor(RectTransform& rt, const Vector2& anchor_ref) {
+  RectTransform::LayoutMemo& memo = rt.layoutMemo;
   const Vector3 lp = rt.localPosition();
   Vector2 local(lp.x, lp.y);
-  Shadow& shadow = S().shadows[rt.GetInstanceID()];
-  const bool known = shadow.seen != 0;
-  if (known && rt.anchoredPosition == shadow.anchored && local != shadow.local) {
+  const bool known = memo.generation == LayoutGeneration() && rt.anchoredPosition == memo.anchored;
+  if (known && local == memo.local && anchor_ref == memo.anchorRef) return;
+  if (known && local != memo.local) {
     rt.anchoredPosition = local - anchor_ref;
   } else {
     const Vector2 want = anchor_ref + rt.anchoredPosition;
@@ -71,17 +54,32 @@ Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& pa
       local = want;
     }
   }
-  shadow.local = local;
-  shadow.anchored = rt.anchoredPosition;
-  shadow.seen = std::max(1, Time::frameCount());
-  return size;
+  memo = {local, rt.anchoredPosition, anchor_ref, LayoutGeneration()};
 }
 
-void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
-  const Vector2 size = SyncOne(rt, parent_size, parent_pivot);
+// Places one element whose parent is already placed; returns its size for its children. `under_canvas`
+// says whether a canvas sits above the element and becomes whether one sits above its children.
+Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot,
+                bool& under_canvas) {
+  if (!under_canvas) {
+    if (Canvas* canvas = ui_lookup::First<Canvas>(rt.gameObject())) {
+      under_canvas = true;
+      canvas->Drive();  // a root canvas: nothing above it carries one
+      return canvas->size();
+    }
+  }
+  PlaceAgainstAnchor(
+      rt, -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot));
+  return AnchoredSpanSize(rt, parent_size);
+}
+
+void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot,
+                 bool under_canvas) {
+  const Vector2 size = SyncOne(rt, parent_size, parent_pivot, under_canvas);
   const GameObject& object = rt.gameObject();
   for (size_t i = 0; i < object.childCount(); ++i) {
-    if (RectTransform* crt = ui_lookup::Rect(*object.child(i))) SyncSubtree(*crt, size, rt.pivot);
+    if (RectTransform* crt = ui_lookup::Rect(*object.child(i)))
+      SyncSubtree(*crt, size, rt.pivot, under_canvas);
   }
 }
 
@@ -103,8 +101,7 @@ bool QuadCoordinates(const Vector2 (&c)[4], const Vector2& p, Vector2& uv) {
 Vector2 RectLayout::Size(const RectTransform& rt) {
   if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
   const RectTransform* parent = ParentRect(rt);
-  const Vector2 parent_size = parent ? Size(*parent) : Vector2(0, 0);
-  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+  return AnchoredSpanSize(rt, parent ? Size(*parent) : Vector2(0, 0));
 }
 
 Rect RectLayout::LocalRect(const RectTransform& rt) {
@@ -118,26 +115,27 @@ void RectLayout::Sync(RectTransform& rt) {
   for (RectTransform* t = &rt; t; t = ParentRect(*t))
     chain.push_back(t);
   Vector2 size(0, 0), pivot(0, 0);
+  bool under_canvas = HasCanvasAbove(chain.back()->gameObject());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    size = SyncOne(**it, size, pivot);
+    size = SyncOne(**it, size, pivot, under_canvas);
     pivot = (*it)->pivot;
   }
 }
 
 void RectLayout::SyncTree(RectTransform& root) {
-  Prune();
-  const RectTransform* parent = ParentRect(root);
+  RectTransform* parent = ParentRect(root);
+  const bool under_canvas = HasCanvasAbove(root.gameObject());
   if (parent) {
-    RectLayout::Sync(*const_cast<RectTransform*>(parent));
-    SyncSubtree(root, Size(*parent), parent->pivot);
+    Sync(*parent);
+    SyncSubtree(root, Size(*parent), parent->pivot, under_canvas);
   } else {
-    SyncSubtree(root, {0, 0}, {0, 0});
+    SyncSubtree(root, {0, 0}, {0, 0}, under_canvas);
   }
 }
 
 Vector2 RectLayout::ChildSize(const RectTransform& rt, const Vector2& parent_size) {
   if (const Canvas* canvas = Canvas::Driving(rt)) return canvas->size();
-  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+  return AnchoredSpanSize(rt, parent_size);
 }
 
 void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, Vector2 (&corners)[4]) {
@@ -212,7 +210,7 @@ Rect RectLayout::Bounds(const Vector2 (&corners)[4]) {
 }
 
 void RectLayout::Reset() {
-  S() = State{};
+  ++LayoutGeneration();
 }
 
 }  // namespace engine

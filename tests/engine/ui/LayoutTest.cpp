@@ -164,5 +164,99 @@ TEST_F(Layout, LocalPositionAndAnchoredPositionStayInStep) {
   EXPECT_NEAR(rt.localPosition().x, 360 + 360, 1e-3);
 }
 
+// A layout pass only rewrites what changed since the last one; a tree laid out again after each change
+// must stand where a tree built from scratch with the same fields stands.
+TEST_F(Layout, APassAfterAChangeMatchesAFreshLayout) {
+  struct Fields {
+    Vector2 screen{540, 960};
+    Vector2 panelSize{-40, -100}, panelPivot{0.5f, 0.5f};
+    Vector2 sideAnchor{1, 1}, sidePivot{1, 1}, sideSize{200, 100};
+    Vector2 leafPosition{10, -5};
+  };
+  struct Tree {
+    GameObject *panel, *side, *leaf;
+  };
+  const auto write = [](Tree& t, const Fields& f) {
+    RectTransform& panel = Rt(*t.panel);
+    panel.anchorMin = {0, 0};
+    panel.anchorMax = {1, 1};
+    panel.sizeDelta = f.panelSize;
+    panel.pivot = f.panelPivot;
+    RectTransform& side = Rt(*t.side);
+    side.anchorMin = side.anchorMax = f.sideAnchor;
+    side.pivot = f.sidePivot;
+    side.sizeDelta = f.sideSize;
+    Rt(*t.leaf).anchoredPosition = f.leafPosition;
+  };
+  const auto build = [&](const Fields& f) {
+    Tree t;
+    t.panel = &engine::UI::CreateElement("Panel", root());
+    t.side = &Element("Side", t.panel->transform(), {0, 0}, {0, 0});
+    t.leaf = &Element("Leaf", t.side->transform(), {0, 0}, {20, 20});
+    write(t, f);
+    return t;
+  };
+  // Where the pass left each element, read without a query that would sync it again.
+  const auto placed = [](const Tree& t) {
+    return std::vector<engine::Vector3>{t.panel->transform().position(), t.side->transform().position(),
+                                        t.leaf->transform().position()};
+  };
+
+  const std::pair<const char*, void (*)(Fields&)> changes[] = {
+      {"the screen",
+       [](Fields& f) {
+         f.screen = {1080, 2400};
+       }},
+      {"the panel's size",
+       [](Fields& f) {
+         f.panelSize = {-300, 0};
+       }},
+      {"the panel's pivot",
+       [](Fields& f) {
+         f.panelPivot = {0, 1};
+       }},
+      {"the side's anchors",
+       [](Fields& f) {
+         f.sideAnchor = {0, 0.5f};
+       }},
+      {"the side's pivot",
+       [](Fields& f) {
+         f.sidePivot = {0.25f, 0};
+       }},
+      {"the side's size",
+       [](Fields& f) {
+         f.sideSize = {50, 400};
+       }},
+      {"the leaf's position",
+       [](Fields& f) {
+         f.leafPosition = {-30, 70};
+       }},
+      {"the screen back",
+       [](Fields& f) {
+         f.screen = {540, 960};
+       }},
+  };
+  Fields fields;
+  Tree kept = build(fields);
+  engine::UI::SyncLayout();
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(fields);
+    Screen::SetVirtualSize(static_cast<int>(fields.screen.x), static_cast<int>(fields.screen.y));
+    write(kept, fields);
+    engine::UI::SyncLayout();
+    const std::vector<engine::Vector3> incremental = placed(kept);
+
+    Tree fresh = build(fields);
+    engine::UI::SyncLayout();
+    const std::vector<engine::Vector3> expected = placed(fresh);
+    engine::World::DestroyImmediate(fresh.panel);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(incremental[i].x, expected[i].x, 1e-3) << i;
+      EXPECT_NEAR(incremental[i].y, expected[i].y, 1e-3) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace uitest
