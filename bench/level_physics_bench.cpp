@@ -330,9 +330,10 @@ class LevelRun {
   btRigidBody* bare_handle_ = nullptr;
 };
 
-// The run for the benchmark's arguments (the level, then 0 at rest or 1 dragging), checked; null, with the
-// benchmark skipped and the reason given, when the content does not load or cannot be copied.
-std::unique_ptr<LevelRun> Prepare(benchmark::State& state) {
+// The run for the benchmark's arguments (the level, then 0 at rest or 1 dragging), checked against its
+// bare copy (or, unchecked, stepped as long as the check steps); null, with the benchmark skipped and the
+// reason given, when the content does not load or cannot be copied.
+std::unique_ptr<LevelRun> Prepare(benchmark::State& state, bool check = true) {
   std::unique_ptr<LevelRun> run;
   try {
     run = std::make_unique<LevelRun>(static_cast<int>(state.range(0)), static_cast<Phase>(state.range(1)));
@@ -340,7 +341,12 @@ std::unique_ptr<LevelRun> Prepare(benchmark::State& state) {
     state.SkipWithError(e.what());
     return nullptr;
   }
-  run->Check(state);
+  if (check) {
+    run->Check(state);
+  } else {
+    for (int i = 0; i < kCheckSteps; ++i)
+      run->EngineStep();
+  }
   return run;
 }
 
@@ -384,14 +390,15 @@ void BM_LevelStepRatio(benchmark::State& state) {
   state.counters["ratio"] = bare_us > 0 ? engine_us / bare_us : 0;
 }
 
-// A steady step allocates nothing: after the settling, the warm-up and the check (300 to 350 steps), the
-// engine's steps are counted, every operator new and every Bullet allocation. An error if any allocates.
+// A steady step allocates nothing: after the settling, the warm-up and as many steps as the check takes
+// (300 to 350 steps; the bare copy plays no part), the engine's steps are counted, every operator new and
+// every Bullet allocation. An error if any allocates.
 void BM_LevelStepAllocations(benchmark::State& state) {
   if (!bench::AllocationCount::Available()) {
     state.SkipWithError("not counted: the sanitizer build has its own allocator");
     return;
   }
-  std::unique_ptr<LevelRun> run = Prepare(state);
+  std::unique_ptr<LevelRun> run = Prepare(state, false);
   if (!run) return;
   long allocations = 0;
   for (auto _ : state) {
