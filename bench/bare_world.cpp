@@ -1,8 +1,15 @@
 #include "bench/bare_world.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -30,6 +37,7 @@ BareWorld::BareWorld(btDiscreteDynamicsWorld& source) {
     AddCopy(*objects[i]);
   for (int i = 0; i < source.getNumConstraints(); ++i)
     AddCopy(*source.getConstraint(i));
+  CopyContacts(*source.getDispatcher());
 }
 
 BareWorld::~BareWorld() {
@@ -176,6 +184,116 @@ void BareWorld::AddCopy(const btTypedConstraint& original) {
   const bool linked_collide = src.getRigidBodyA().checkCollideWith(&src.getRigidBodyB());
   world_.addConstraint(c.get(), !linked_collide);
   constraints_.push_back(std::move(c));
+}
+
+namespace {
+
+// The pair of shapes a manifold's points belong to: its two objects, each with the index of the child
+// of its compound shape (-1 for a plain shape).
+using ShapePair = std::tuple<const btCollisionObject*, int, const btCollisionObject*, int>;
+
+// The point as the manifold with its two objects the other way round holds it.
+btManifoldPoint Swapped(btManifoldPoint p) {
+  std::swap(p.m_localPointA, p.m_localPointB);
+  std::swap(p.m_positionWorldOnA, p.m_positionWorldOnB);
+  p.m_normalWorldOnB = -p.m_normalWorldOnB;
+  std::swap(p.m_partId0, p.m_partId1);
+  std::swap(p.m_index0, p.m_index1);
+  return p;
+}
+
+}  // namespace
+
+void BareWorld::CopyContacts(btDispatcher& source) {
+  // The copy's own pairs first: its collision algorithms, each with its manifold, found where things
+  // stand now (sleeping bodies too, which keep their manifolds in the source).
+  std::vector<std::pair<btCollisionObject*, int>> asleep;
+  for (const auto& o : objects_) {
+    if (!o->isStaticObject() && !o->isActive()) {
+      asleep.emplace_back(o.get(), o->getActivationState());
+      o->forceActivationState(ACTIVE_TAG);
+    }
+  }
+  world_.performDiscreteCollisionDetection();
+  for (auto [o, state] : asleep)
+    o->forceActivationState(state);
+
+  // Which pair of shapes each manifold is for: a compound against a plain shape has a manifold per child,
+  // told apart even while it holds no point; otherwise its points name the shapes, and an empty one is
+  // known only by its two objects.
+  std::map<ShapePair, btPersistentManifold*> manifolds;
+  btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* x = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* y = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    const bool x_compound = x->getCollisionShape()->isCompound();
+    if (!pairs[i].m_algorithm || x_compound == y->getCollisionShape()->isCompound()) continue;
+    const auto* compound = static_cast<const btCompoundShape*>((x_compound ? x : y)->getCollisionShape());
+    auto* algorithm = static_cast<btCompoundCollisionAlgorithm*>(pairs[i].m_algorithm);
+    for (int child = 0; child < compound->getNumChildShapes(); ++child) {
+      btCollisionAlgorithm* part = algorithm->getChildAlgorithm(child);
+      if (!part) continue;
+      btManifoldArray found;
+      part->getAllContactManifolds(found);
+      for (int j = 0; j < found.size(); ++j) {
+        btPersistentManifold* m = found[j];
+        const bool first = m->getBody0()->getCollisionShape()->isCompound();
+        manifolds[{m->getBody0(), first ? child : -1, m->getBody1(), first ? -1 : child}] = m;
+      }
+    }
+  }
+  using ObjectPair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+  std::multimap<ObjectPair, btPersistentManifold*> unnamed;
+  for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) {
+      const btManifoldPoint& p = m->getContactPoint(0);
+      manifolds.try_emplace({m->getBody0(), p.m_index0, m->getBody1(), p.m_index1}, m);
+    } else if (std::none_of(manifolds.begin(), manifolds.end(),
+                            [m](const auto& e) { return e.second == m; })) {
+      unnamed.emplace(ObjectPair(m->getBody0(), m->getBody1()), m);
+    }
+    m->clearManifold();
+  }
+
+  // Then every manifold holds what the source's manifold for the same pair of shapes holds; one whose
+  // shapes the copy cannot name goes to the only unnamed manifold of its two objects.
+  std::set<const btPersistentManifold*> filled;
+  auto fill = [&](int at, btPersistentManifold& to, bool swapped) {
+    if (!filled.insert(&to).second) {
+      ++uncopied_;  // a second manifold of the source for the same pair of shapes
+      return;
+    }
+    const btPersistentManifold& from = *source.getManifoldByIndexInternal(at);
+    for (int j = 0; j < from.getNumContacts(); ++j) {
+      const btManifoldPoint& p = from.getContactPoint(j);
+      to.addManifoldPoint(swapped ? Swapped(p) : p, true);
+    }
+  };
+  std::multimap<ObjectPair, int> unmatched;
+  for (int i = 0; i < source.getNumManifolds(); ++i) {
+    const btPersistentManifold* from = source.getManifoldByIndexInternal(i);
+    if (from->getNumContacts() == 0) continue;
+    const btCollisionObject* a = Twin(from->getBody0());
+    const btCollisionObject* b = Twin(from->getBody1());
+    const btManifoldPoint& first = from->getContactPoint(0);
+    if (auto it = manifolds.find({a, first.m_index0, b, first.m_index1}); it != manifolds.end()) {
+      fill(i, *it->second, false);
+    } else if (it = manifolds.find({b, first.m_index1, a, first.m_index0}); it != manifolds.end()) {
+      fill(i, *it->second, true);
+    } else {
+      unmatched.emplace(ObjectPair(a, b), i);
+    }
+  }
+  for (const auto& [objects, at] : unmatched) {
+    const ObjectPair other(objects.second, objects.first);
+    const std::size_t named = unnamed.count(objects), other_way = unnamed.count(other);
+    if (unmatched.count(objects) + unmatched.count(other) != 1 || named + other_way != 1) {
+      ++uncopied_;
+      continue;
+    }
+    fill(at, *(named ? unnamed.find(objects) : unnamed.find(other))->second, !named);
+  }
 }
 
 }  // namespace bench

@@ -14,7 +14,14 @@
 // Layers: an object of the engine's world is filtered by the group/mask of its layers (the bit of each of
 // its layers, the bits of the layers they collide with); an object of another world keeps its filter.
 // Pairs also need something that moves on one side (a trigger pairs with any body, kinematic included),
-// the rule the engine applies too. The world starts without the source's contact cache.
+// the rule the engine applies too. The copy also takes the source's contact cache: Bullet keeps a pair of
+// shapes' contact points from step to step (up to four, with their impulses for warm starting), and a
+// world that had to find them afresh would start with only the points that touch now (a foot resting on
+// two corners instead of four sags in its first step).
+//
+// A cached manifold the copy cannot place is left out (uncopied() counts them): one for shapes whose
+// bounds have parted (the source drops it in its next step), or one of several between two compounds that
+// hold only points that no longer touch.
 //
 // Not here: mesh shapes and other constraint types (the copy throws std::runtime_error), motion states.
 #pragma once
@@ -37,6 +44,8 @@ class BareWorld {
 
   void Step(float dt) { world_.stepSimulation(dt, 0, dt); }
   btDiscreteDynamicsWorld& world() { return world_; }
+  // Manifolds of the source's contact cache the copy could not take.
+  int uncopied() const { return uncopied_; }
   // The copy of an object of the source world, or null.
   btCollisionObject* Twin(const btCollisionObject* original) const;
 
@@ -48,6 +57,7 @@ class BareWorld {
   btCollisionShape* Copy(const btCollisionShape& shape);
   void AddCopy(const btCollisionObject& object);
   void AddCopy(const btTypedConstraint& constraint);
+  void CopyContacts(btDispatcher& source);
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
@@ -59,6 +69,7 @@ class BareWorld {
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> constraints_;
   std::map<const btCollisionObject*, btCollisionObject*> twins_;
+  int uncopied_ = 0;
 };
 
 }  // namespace bench

@@ -28,13 +28,14 @@
 // hand, the bare copy's handle moved along the same path.
 //
 // Before timing, a check (counters, and an error if it fails): the same numbers of objects, constraints
-// and bodies, bounds equal to a micrometre, and 50 steps side by side. From a copied state the two cannot
-// agree bit for bit, since the copy starts without Bullet's contact cache: "copy_step1_mm" is how far a
-// bare world and a fresh copy of itself part in one step, the yardstick for "step1_mm", the engine against
-// its copy.
+// and bodies, bounds equal to a micrometre, and 50 steps side by side. The copy takes Bullet's contact
+// cache too ("uncopied_manifolds": what it could not take), yet the two need not agree bit for bit (the
+// solver meets the contacts in another order): "copy_step1_mm" is how far a bare world and a fresh copy of
+// itself part in one step, the yardstick for "step1_mm", the engine against its copy.
 //
 //   BM_LevelStepEngine, BM_LevelStepBare   one step of each world (medians of 9 repetitions)
 //   BM_LevelStepRatio                      both alternately in one loop: engine_us, bare_us, ratio
+//   BM_LevelStepAllocations                200 engine steps: "allocations" (an error unless 0)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,6 +50,7 @@
 #include <vector>
 
 #include "bench/bare_world.h"
+#include "bench/level_physics_bench.h"
 #include "common/TransformHelper.h"
 #include "core/GameMgr.h"
 #include "engine/assets/Assets.h"
@@ -157,9 +159,9 @@ class LevelRun {
   }
 
   // Both worlds hold the same things in the same places, and stepped side by side from the copied state
-  // they stay together. Not bit for bit: a copy starts without Bullet's contact cache (a manifold gains
-  // one point per step, and its impulses start at zero), so even a bare world and its own fresh copy part
-  // by millimetres in their first step. The check holds the engine against its copy to that yardstick.
+  // they stay together. Not bit for bit: a copy holds its contacts in another order, and may miss a cached
+  // manifold it has no pair of shapes for, so even a bare world and its own fresh copy may part a little
+  // in their first step. The check holds the engine against its copy to that yardstick.
   void Check(benchmark::State& state) {
     btDiscreteDynamicsWorld& engine_world = engine::PhysicsWorld::Get().dynamics();
     btDiscreteDynamicsWorld& bare_world = bare_->world();
@@ -185,6 +187,7 @@ class LevelRun {
     state.counters["colliders"] = counts_.colliders;
     state.counters["bt_objects"] = objects;
     state.counters["bt_constraints"] = engine_world.getNumConstraints();
+    state.counters["uncopied_manifolds"] = bare_->uncopied();
     if (bounds > 1e-6) {
       state.SkipWithError("the bare world's shapes or poses differ from the engine's");
       return;
@@ -327,9 +330,10 @@ class LevelRun {
   btRigidBody* bare_handle_ = nullptr;
 };
 
-// The run for the benchmark's arguments (the level, then 0 at rest or 1 dragging), checked; null, with the
-// benchmark skipped and the reason given, when the content does not load or cannot be copied.
-std::unique_ptr<LevelRun> Prepare(benchmark::State& state) {
+// The run for the benchmark's arguments (the level, then 0 at rest or 1 dragging), checked against its
+// bare copy (or, unchecked, stepped as long as the check steps); null, with the benchmark skipped and the
+// reason given, when the content does not load or cannot be copied.
+std::unique_ptr<LevelRun> Prepare(benchmark::State& state, bool check = true) {
   std::unique_ptr<LevelRun> run;
   try {
     run = std::make_unique<LevelRun>(static_cast<int>(state.range(0)), static_cast<Phase>(state.range(1)));
@@ -337,7 +341,12 @@ std::unique_ptr<LevelRun> Prepare(benchmark::State& state) {
     state.SkipWithError(e.what());
     return nullptr;
   }
-  run->Check(state);
+  if (check) {
+    run->Check(state);
+  } else {
+    for (int i = 0; i < kCheckSteps; ++i)
+      run->EngineStep();
+  }
   return run;
 }
 
@@ -381,6 +390,26 @@ void BM_LevelStepRatio(benchmark::State& state) {
   state.counters["ratio"] = bare_us > 0 ? engine_us / bare_us : 0;
 }
 
+// A steady step allocates nothing: after the settling, the warm-up and as many steps as the check takes
+// (300 to 350 steps; the bare copy plays no part), the engine's steps are counted, every operator new and
+// every Bullet allocation. An error if any allocates.
+void BM_LevelStepAllocations(benchmark::State& state) {
+  if (!bench::AllocationCount::Available()) {
+    state.SkipWithError("not counted: the sanitizer build has its own allocator");
+    return;
+  }
+  std::unique_ptr<LevelRun> run = Prepare(state, false);
+  if (!run) return;
+  long allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationCount count;
+    run->EngineStep();
+    allocations += count.count();
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  if (allocations > 0) state.SkipWithError("a steady step allocates");
+}
+
 // The two single-world figures are of the heaviest of the first three levels; the ratio is cheap enough to
 // take for every level.
 void HeaviestLevel(benchmark::internal::Benchmark* b) {
@@ -399,5 +428,6 @@ void EveryLevel(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_LevelStepEngine)->Apply(HeaviestLevel);
 BENCHMARK(BM_LevelStepBare)->Apply(HeaviestLevel);
 BENCHMARK(BM_LevelStepRatio)->Apply(EveryLevel);
+BENCHMARK(BM_LevelStepAllocations)->Apply(EveryLevel)->Repetitions(1)->Iterations(200);
 
 }  // namespace

@@ -84,6 +84,13 @@ ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, A
   } else {
     side(pair.a, collider_a, body_a);
     side(pair.b, collider_b, body_b);
+    if (!spare_points_.empty()) {
+      pair.points = std::move(spare_points_.back());
+      spare_points_.pop_back();
+      pair.points.clear();
+    } else {
+      pair.points.reserve(4);  // a manifold's most
+    }
   }
   pair.a.velocity = body_a ? physics::FromBt(body_a->pre_solve_velocity) : Vector3(0);
   pair.b.velocity = body_b ? physics::FromBt(body_b->pre_solve_velocity) : Vector3(0);
@@ -93,6 +100,11 @@ ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, A
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
+  // Listener lists of a world that was cleared go now, outside any callback that may be reading them.
+  if (ears_cleared_ != clears_) {
+    ears_.clear();
+    ears_cleared_ = clears_;
+  }
   current_.clear();
   current_.reserve(previous_.size() + 16);
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -140,12 +152,15 @@ void ContactTracker::Dispatch() {
   previous_.clear();
   current_.clear();
   const std::uint64_t clears = clears_;
+  spare_points_.reserve(spare_points_.size() + before.size());
 
   auto prev = before.begin();
   auto cur = now.begin();
   while (prev != before.end() || cur != now.end()) {
     if (cur == now.end() || (prev != before.end() && prev->key < cur->key)) {
-      Deliver(Phase::Exit, *prev++);
+      Deliver(Phase::Exit, *prev);
+      spare_points_.push_back(std::move(prev->points));
+      ++prev;
     } else if (prev == before.end() || cur->key < prev->key) {
       Deliver(Phase::Enter, *cur++);
     } else {
@@ -166,24 +181,21 @@ void ContactTracker::Deliver(Phase phase, Pair& pair) {
   DeliverSide(phase, pair.key.kind == 0, pair, false);
 }
 
-const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(Side& side) {
-  GameObject* objects[2] = {side.object.get(), side.body_object.get()};
-  const std::uint32_t versions[2] = {objects[0] ? objects[0]->componentsVersion() : 0,
-                                     objects[1] ? objects[1]->componentsVersion() : 0};
-  if (side.ears_known && versions[0] == side.ears_versions[0] && versions[1] == side.ears_versions[1])
-    return side.ears;
-  side.ears.clear();
-  for (GameObject* object : objects) {
-    if (!object) continue;
-    for (Component* component : object->components()) {
-      if (auto* listener = dynamic_cast<CollisionListener*>(component))
-        side.ears.push_back({component, listener, object});
-    }
-  }
-  side.ears_known = true;
-  side.ears_versions[0] = versions[0];
-  side.ears_versions[1] = versions[1];
-  return side.ears;
+const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(Side& side, int which) {
+  static const std::vector<Ear> none;
+  GameObject* object = (which == 0 ? side.object : side.body_object).get();
+  if (!object) return none;
+  if (!side.ears[which]) side.ears[which] = &ears_[object->GetInstanceID()];
+  ObjectEars& e = *side.ears[which];
+  if (e.known && e.version == object->componentsVersion()) return e.ears;
+  e.ears.clear();
+  object->ForEachComponent([&e, object](Component* component) {
+    if (auto* listener = dynamic_cast<CollisionListener*>(component))
+      e.ears.push_back({component, listener, object});
+  });
+  e.known = true;
+  e.version = object->componentsVersion();
+  return e.ears;
 }
 
 void ContactTracker::DeliverSide(Phase phase, bool trigger, Pair& pair, bool side_a) {
@@ -191,9 +203,10 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, Pair& pair, bool sid
   const Side& other = side_a ? pair.b : pair.a;
   if (trigger && !other.collider) return;
 
-  // Most colliders have no listener: find them before building anything to hand over.
-  const std::vector<Ear>& ears = EarsOf(self);
-  if (ears.empty()) return;
+  // Most colliders have no listener: find them before building anything to hand over. The lists are what
+  // the step found: a listener added by a callback hears from the next delivery on.
+  const std::vector<Ear>* lists[2] = {&EarsOf(self, 0), &EarsOf(self, 1)};
+  if (lists[0]->empty() && lists[1]->empty()) return;
 
   Collision& collision = collision_;
   collision.contacts_.clear();
@@ -210,28 +223,29 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, Pair& pair, bool sid
     }
   }
 
-  // The list is what the step found: a listener added by a callback hears from the next delivery on.
-  for (const Ear& ear : ears) {
-    // Earlier callbacks may have switched this one off, or destroyed it or the other collider.
-    Component* component = ear.component.get();
-    if (!component || !component->isActiveAndEnabled()) continue;
-    Collider* other_collider = other.collider.get();
-    if (trigger && !other_collider) return;
-    CollisionListener* listener = ear.listener;
-    try {
-      switch (phase) {
-        case Phase::Enter:
-          trigger ? listener->OnTriggerEnter(*other_collider) : listener->OnCollisionEnter(collision);
-          break;
-        case Phase::Stay:
-          trigger ? listener->OnTriggerStay(*other_collider) : listener->OnCollisionStay(collision);
-          break;
-        case Phase::Exit:
-          trigger ? listener->OnTriggerExit(*other_collider) : listener->OnCollisionExit(collision);
-          break;
+  for (const std::vector<Ear>* list : lists) {
+    for (const Ear& ear : *list) {
+      // Earlier callbacks may have switched this one off, or destroyed it or the other collider.
+      Component* component = ear.component.get();
+      if (!component || !component->isActiveAndEnabled()) continue;
+      Collider* other_collider = other.collider.get();
+      if (trigger && !other_collider) return;
+      CollisionListener* listener = ear.listener;
+      try {
+        switch (phase) {
+          case Phase::Enter:
+            trigger ? listener->OnTriggerEnter(*other_collider) : listener->OnCollisionEnter(collision);
+            break;
+          case Phase::Stay:
+            trigger ? listener->OnTriggerStay(*other_collider) : listener->OnCollisionStay(collision);
+            break;
+          case Phase::Exit:
+            trigger ? listener->OnTriggerExit(*other_collider) : listener->OnCollisionExit(collision);
+            break;
+        }
+      } catch (const std::exception& e) {
+        Debug::LogException(std::string("collision callback on \"") + ear.object->name() + "\": " + e.what());
       }
-    } catch (const std::exception& e) {
-      Debug::LogException(std::string("collision callback on \"") + ear.object->name() + "\": " + e.what());
     }
   }
 }

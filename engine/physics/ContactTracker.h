@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collision.h"
@@ -37,16 +38,19 @@ class ContactTracker {
     CollisionListener* listener;
     GameObject* object;
   };
+  // The listeners on one object, found once and kept while its components stay the same.
+  struct ObjectEars {
+    std::uint32_t version = 0;
+    bool known = false;
+    std::vector<Ear> ears;
+  };
   struct Side {
     Ref<Collider> collider;
     Ref<Rigidbody> body;
     Ref<GameObject> object;       // the collider's object
     Ref<GameObject> body_object;  // the body's object, when it is another
     Vector3 velocity{0};
-    // The listeners on the two objects, found once and kept while neither object's components change.
-    std::vector<Ear> ears;
-    bool ears_known = false;
-    std::uint32_t ears_versions[2] = {};
+    ObjectEars* ears[2] = {};  // the two objects' entries of ears_, once looked up
   };
   struct Point {
     Vector3 point{0};
@@ -67,13 +71,19 @@ class ContactTracker {
                 physics::Actor* second_actor);
   void Deliver(Phase phase, Pair& pair);
   void DeliverSide(Phase phase, bool trigger, Pair& pair, bool side_a);
-  static const std::vector<Ear>& EarsOf(Side& side);
+  // The listeners on the side's collider object (0) or body object (1).
+  const std::vector<Ear>& EarsOf(Side& side, int which);
 
   // Both sorted by key after Collect.
   std::vector<Pair> previous_;
   std::vector<Pair> current_;
-  std::vector<Pair> sorted_;          // Collect's scratch
-  std::vector<std::uint32_t> order_;  // Collect's scratch
+  std::vector<Pair> sorted_;                      // Collect's scratch
+  std::vector<std::uint32_t> order_;              // Collect's scratch
+  std::vector<std::vector<Point>> spare_points_;  // the storage of pairs that parted, for new ones
+  // By the object's instance id (never reused), so an entry never speaks for another object; emptied at
+  // the first Collect after a Clear (which drops every pair, so no Side points into it any more).
+  std::unordered_map<int, ObjectEars> ears_;
+  std::uint64_t ears_cleared_ = 0;
   Collision collision_;       // what a callback is handed, its storage kept from one delivery to the next
   std::uint64_t clears_ = 0;  // counts Clear calls, which may come from inside a callback
 };

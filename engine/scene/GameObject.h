@@ -99,6 +99,13 @@ class GameObject final : public Object {
   }
   // Live components in order (the Transform first).
   std::vector<Component*> components() const;
+  // Calls `f` with each of them, the same order, without building the list.
+  template <class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_) {
+      if (c->IsAlive()) f(c.get());
+    }
+  }
   // Changes whenever a component is added or removed: what was found among the components stays true
   // while this stays the same.
   std::uint32_t componentsVersion() const { return components_version_; }

@@ -115,6 +115,7 @@ bool Transform::MovedSince(std::uint64_t stamp, const Transform* above) const {
 }
 
 bool Transform::RescaledSince(std::uint64_t stamp) const {
+  if (last_rescale_ <= stamp) return false;  // no transform anywhere has been rescaled since
   for (const Transform* t = this; t; t = t->parent()) {
     if (t->rescaled_at_ > stamp) return true;
   }

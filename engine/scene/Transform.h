@@ -105,7 +105,7 @@ class Transform : public Component {
   friend class World;
 
   void Moved() { moved_at_ = ++change_count_; }
-  void Rescaled() { moved_at_ = rescaled_at_ = ++change_count_; }
+  void Rescaled() { moved_at_ = rescaled_at_ = last_rescale_ = ++change_count_; }
   // Its object's parent link was set or cleared.
   void Reparented() {
     Rescaled();
@@ -114,12 +114,13 @@ class Transform : public Component {
 
   static inline std::uint64_t change_count_ = 0;
   static inline std::uint64_t hierarchy_version_ = 0;
+  static inline std::uint64_t last_rescale_ = 0;  // the newest rescaled_at_ of any transform
 
   Vector3 local_position_{0, 0, 0};
   Quaternion local_rotation_ = IdentityRotation();
   Vector3 local_scale_{1, 1, 1};
-  std::uint64_t moved_at_ = ++change_count_;  // any change: position, rotation, scale, parent
-  std::uint64_t rescaled_at_ = moved_at_;     // scale or parent
+  std::uint64_t moved_at_ = ++change_count_;               // any change: position, rotation, scale, parent
+  std::uint64_t rescaled_at_ = last_rescale_ = moved_at_;  // scale or parent
 };
 
 }  // namespace engine

@@ -249,5 +249,36 @@ TEST_F(ContactTest, CallbacksMayDestroyWhatTheyTouch) {
   EXPECT_EQ(breaker.hits, 4);
 }
 
+// A listener that empties the world from inside its callback: the physics starts afresh while the
+// contacts are being delivered, and the next scene's contacts are heard as new.
+class Sweeper : public engine::Behaviour, public engine::CollisionListener {
+  TIPTOE_CLASS(Sweeper)
+
+ public:
+  static inline int hits = 0;
+  void OnCollisionEnter(const engine::Collision&) override {
+    ++hits;
+    for (const char* name : {"Ball", "Other"}) {
+      if (GameObject* object = engine::World::Get().Find(name)) engine::World::DestroyImmediate(object);
+    }
+    engine::World::DestroyImmediate(&gameObject());  // the last thing it does
+  }
+};
+TIPTOE_REFLECT(Sweeper, engine::Behaviour) {}
+
+TEST_F(ContactTest, ACallbackMayEmptyTheWorldAndTheNextOneHearsAfresh) {
+  Sweeper::hits = 0;
+  for (int round = 1; round <= 2; ++round) {
+    Floor(0).AddComponent<Sweeper>();
+    Listen(Ball({0, 0.6f, 0}).gameObject(), "ball");
+    Ball({3, 0.6f, 0}, 0.5f, "Other");
+    for (int i = 0; i < 50 && Sweeper::hits < round; ++i)
+      Steps(1);
+    EXPECT_EQ(Sweeper::hits, round);
+    EXPECT_EQ(engine::World::Get().Find("Other"), nullptr);
+    Steps(3);  // an empty world, its contacts forgotten
+  }
+}
+
 }  // namespace
 }  // namespace physicstest
