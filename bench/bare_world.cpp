@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -37,7 +38,7 @@ BareWorld::BareWorld(btDiscreteDynamicsWorld& source) {
     AddCopy(*objects[i]);
   for (int i = 0; i < source.getNumConstraints(); ++i)
     AddCopy(*source.getConstraint(i));
-  CopyContacts(*source.getDispatcher());
+  CopyContacts(*source.getDispatcher(), source.getSolverInfo().m_timeStep);
 }
 
 BareWorld::~BareWorld() {
@@ -204,17 +205,33 @@ btManifoldPoint Swapped(btManifoldPoint p) {
 
 }  // namespace
 
-void BareWorld::CopyContacts(btDispatcher& source) {
-  // The copy's own pairs first: its collision algorithms, each with its manifold, found where things
-  // stand now (sleeping bodies too, which keep their manifolds in the source).
+void BareWorld::CopyContacts(btDispatcher& source, btScalar dt) {
+  // The copy's own pairs first: its collision algorithms, each with its manifold, found where the source
+  // found its contacts, before its last step moved the bodies on (sleeping bodies too, which keep their
+  // manifolds in the source). A compound's algorithm takes a child's algorithm only where the compound's
+  // tree of children finds the two touching, and keeps it as long as their bounds meet: a pair found
+  // where things stand now could miss a child the source still holds (a bottle a hair above a table).
   std::vector<std::pair<btCollisionObject*, int>> asleep;
+  std::vector<std::pair<btRigidBody*, btTransform>> moved;
   for (const auto& o : objects_) {
-    if (!o->isStaticObject() && !o->isActive()) {
+    if (o->isStaticObject()) continue;
+    if (!o->isActive()) {
       asleep.emplace_back(o.get(), o->getActivationState());
       o->forceActivationState(ACTIVE_TAG);
     }
+    if (btRigidBody* body = btRigidBody::upcast(o.get())) {
+      btTransform before;
+      btTransformUtil::integrateTransform(body->getWorldTransform(), -body->getLinearVelocity(),
+                                          -body->getAngularVelocity(), dt, before);
+      moved.emplace_back(body, body->getWorldTransform());
+      body->setWorldTransform(before);
+    }
   }
   world_.performDiscreteCollisionDetection();
+  for (auto [body, now] : moved) {
+    body->setWorldTransform(now);
+    world_.updateSingleAabb(body);
+  }
   for (auto [o, state] : asleep)
     o->forceActivationState(state);
 

@@ -17,7 +17,11 @@
 // the rule the engine applies too. The copy also takes the source's contact cache: Bullet keeps a pair of
 // shapes' contact points from step to step (up to four, with their impulses for warm starting), and a
 // world that had to find them afresh would start with only the points that touch now (a foot resting on
-// two corners instead of four sags in its first step).
+// two corners instead of four sags in its first step). The copy finds its pairs of shapes where the
+// source found its contacts, at the poses before the source's last step moved its bodies on: a compound
+// keeps a child's contacts for as long as the child's bounds meet the other shape's, but takes up a child
+// only where its tree of children finds the two touching, so a search at the poses of now would miss a
+// child the source still holds (a bottle resting a hair above a table top).
 //
 // A cached manifold the copy cannot place is left out (uncopied() counts them): one for shapes whose
 // bounds have parted (the source drops it in its next step), or one of several between two compounds that
@@ -57,7 +61,8 @@ class BareWorld {
   btCollisionShape* Copy(const btCollisionShape& shape);
   void AddCopy(const btCollisionObject& object);
   void AddCopy(const btTypedConstraint& constraint);
-  void CopyContacts(btDispatcher& source);
+  // The source's contacts, found by its last step (dt long).
+  void CopyContacts(btDispatcher& source, btScalar dt);
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
