@@ -94,10 +94,12 @@ struct GlbFile {
     doc["scene"] = 0;
   }
 
-  std::vector<uint8_t> Bytes() {
+  // The file: its header, the JSON chunk and, unless `with_bin` is false (the document then names its own
+  // buffers), the binary chunk.
+  std::vector<uint8_t> Bytes(bool with_bin = true) {
     while (bin.size() % 4)
       bin.push_back(0);
-    doc["buffers"] = {{{"byteLength", bin.size()}}};
+    if (with_bin) doc["buffers"] = {{{"byteLength", bin.size()}}};
     std::string text = doc.dump();
     while (text.size() % 4)
       text += ' ';
@@ -108,13 +110,15 @@ struct GlbFile {
     };
     u32(0x46546C67);
     u32(2);
-    u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+    u32(static_cast<uint32_t>(12 + 8 + text.size() + (with_bin ? 8 + bin.size() : 0)));
     u32(static_cast<uint32_t>(text.size()));
     u32(0x4E4F534A);
     out.insert(out.end(), text.begin(), text.end());
-    u32(static_cast<uint32_t>(bin.size()));
-    u32(0x004E4942);
-    out.insert(out.end(), bin.begin(), bin.end());
+    if (with_bin) {
+      u32(static_cast<uint32_t>(bin.size()));
+      u32(0x004E4942);
+      out.insert(out.end(), bin.begin(), bin.end());
+    }
     return out;
   }
 };
@@ -173,21 +177,8 @@ TEST(ModelTest, MalformedFilesAreRefusedWithTheFileAndTheFault) {
       {"missing buffer",
        [] {
          GlbFile f;
-         auto b = f.Bytes();
          f.doc["buffers"] = {{{"byteLength", 64}, {"uri", "elsewhere.bin"}}};
-         std::string text = f.doc.dump();
-         while (text.size() % 4)
-           text += ' ';
-         std::vector<uint8_t> out(b.begin(), b.begin() + 12);
-         const uint32_t length = static_cast<uint32_t>(text.size()), kind = 0x4E4F534A;
-         out.insert(out.end(), reinterpret_cast<const uint8_t*>(&length),
-                    reinterpret_cast<const uint8_t*>(&length) + 4);
-         out.insert(out.end(), reinterpret_cast<const uint8_t*>(&kind),
-                    reinterpret_cast<const uint8_t*>(&kind) + 4);
-         out.insert(out.end(), text.begin(), text.end());
-         const uint32_t total = static_cast<uint32_t>(out.size());
-         std::memcpy(out.data() + 8, &total, 4);
-         return out;
+         return f.Bytes(/*with_bin=*/false);
        },
        "not a readable glTF binary"},
       {"accessor out of range",
