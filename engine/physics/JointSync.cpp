@@ -114,16 +114,30 @@ float DriveImpulse(const JointDrive& d, float error, float rate, float target_ra
   return std::clamp(impulse, -limit, limit);
 }
 
-void ApplyMotor(btGeneric6DofSpring2Constraint& c, int index, float impulse, float h) {
-  if (impulse == 0) {
-    c.enableMotor(index, false);
-    return;
+// The motor of axis `index` (0-2 linear, 3-5 angular): Bullet's own fields, the ones enableMotor,
+// setTargetVelocity and setMaxMotorForce write, reached without a library call for each.
+struct Motor {
+  bool& enabled;
+  btScalar& velocity;
+  btScalar& force;
+};
+Motor MotorOf(btGeneric6DofSpring2Constraint& c, int index) {
+  if (index < 3) {
+    btTranslationalLimitMotor2& m = *c.getTranslationalLimitMotor();
+    return {m.m_enableMotor[index], m.m_targetVelocity[index], m.m_maxMotorForce[index]};
   }
+  btRotationalLimitMotor2& m = *c.getRotationalLimitMotor(index - 3);
+  return {m.m_enableMotor, m.m_targetVelocity, m.m_maxMotorForce};
+}
+
+void ApplyMotor(btGeneric6DofSpring2Constraint& c, int index, float impulse, float h) {
+  const Motor motor = MotorOf(c, index);
+  motor.enabled = impulse != 0;
+  if (impulse == 0) return;
   // A positive motor impulse raises the axis's rate (linear: this anchor away from the connected one
   // along the axis; angular: the joint angle).
-  c.enableMotor(index, true);
-  c.setTargetVelocity(index, impulse > 0 ? kUnreachable : -kUnreachable);
-  c.setMaxMotorForce(index, std::abs(impulse) / h);
+  motor.velocity = impulse > 0 ? kUnreachable : -kUnreachable;
+  motor.force = std::abs(impulse) / h;
 }
 
 float WrapAngle(float a) {
@@ -262,7 +276,7 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   // worked out below would leave them.
   if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) {
     for (int i = 0; i < 6; ++i)
-      c.enableMotor(i, false);
+      MotorOf(c, i).enabled = false;
     return;
   }
   c.calculateTransforms();
@@ -276,7 +290,7 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
   for (int i = 0; i < 3; ++i) {
     if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
-      c.enableMotor(i, false);
+      MotorOf(c, i).enabled = false;
       continue;
     }
     const btVector3 axis = fa.getBasis().getColumn(i);
@@ -306,7 +320,7 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   const ConfigurableJointMotion angular_motions[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
   for (int i = 0; i < 3; ++i) {
     if (angular_motions[i] == ConfigurableJointMotion::Locked || !Drives(*angular[i])) {
-      c.enableMotor(3 + i, false);
+      MotorOf(c, 3 + i).enabled = false;
       continue;
     }
     const btVector3 axis = c.getAxis(i);

@@ -15,6 +15,8 @@ namespace engine {
 
 namespace physics {
 
+BodyActor::BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b), transform(&b.transform()) {}
+
 BodyActor* Actor::Body() {
   return kind == Kind::Body ? static_cast<BodyActor*>(this) : rider;
 }
@@ -99,7 +101,7 @@ int Depth(const Transform& t) {
 
 // Has the transform moved since the physics last wrote or read its pose?
 bool MovedSinceSeen(const BodyActor& body) {
-  return !body.seen || body.body->transform().MovedSince(body.seen_at);
+  return !body.seen || body.transform->MovedSince(body.seen_at);
 }
 
 }  // namespace
@@ -230,7 +232,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (collider.registered_) return;
   collider.registered_ = true;
-  colliders_.emplace_back().collider = &collider;
+  physics::ColliderRecord& record = colliders_.emplace_back();
+  record.collider = &collider;
+  record.transform = &collider.transform();
   used_ = true;
 }
 
@@ -421,7 +425,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       body->last = simulated;
       body->step_start = simulated;
     }
-    Transform& t = body->body->transform();
+    Transform& t = *body->transform;
     // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
     if (!after_step && MovedSinceSeen(*body) && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;

@@ -84,7 +84,8 @@ class PlacementCache {
 // (Transform's change stamps). A stamp is Transform::changeCount() when a value was read; 0: never.
 struct ColliderRecord {
   Collider* collider = nullptr;
-  std::uint64_t grouped_at = 0;  // `owner` and `scale`
+  const Transform* transform = nullptr;  // the collider's, which stays the same for its lifetime
+  std::uint64_t grouped_at = 0;          // `owner` and `scale`
   BodyActor* owner = nullptr;
   Vector3 scale{1};             // world scale
   std::uint64_t placed_at = 0;  // `placement`, for a collider outside a body
@@ -136,7 +137,7 @@ struct BodySettings {
 };
 
 struct BodyActor : Actor {
-  explicit BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b) {}
+  explicit BodyActor(Rigidbody& b);
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   // The object's pose as the simulation has it (the centre-of-mass frame undone).
   Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com_inverse); }
@@ -147,9 +148,10 @@ struct BodyActor : Actor {
   }
 
   Rigidbody* body;
-  int order = 0;       // registration sequence
-  int generation = 0;  // bumps whenever the centre-of-mass frame or the Bullet body changes
-  bool dirty = true;   // its colliders must be regrouped and rebuilt
+  Transform* transform;  // the body's, which stays the same for its lifetime
+  int order = 0;         // registration sequence
+  int generation = 0;    // bumps whenever the centre-of-mass frame or the Bullet body changes
+  bool dirty = true;     // its colliders must be regrouped and rebuilt
   btTransform com = btTransform::getIdentity();  // object frame → centre-of-mass frame
   btTransform com_inverse = btTransform::getIdentity();
   Vector3 inertia{1};
@@ -250,8 +252,9 @@ class PhysicsWorld {
 
   // Sync, in order (WorldSync.cpp): colliders to records, then bodies, then joints (JointSync.cpp).
   void SyncColliders();
-  void SyncLoose(Collider& collider, const physics::Placement& placement, const ColliderShape& shape,
-                 physics::Actor::Kind kind, physics::BodyActor* rider);
+  // `moved`: the placement is not the one this collider's record was last placed at.
+  void SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
+                 const ColliderShape& shape, physics::Actor::Kind kind, physics::BodyActor* rider);
   void RebuildBody(physics::BodyActor& actor);
   void SyncBodySettings(physics::BodyActor& actor, float dt);
   void SyncBodyPose(physics::BodyActor& actor, float dt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+namespace engine {}
 
 #include "engine/assets/ProjectSettings.h"
 #include "engine/base/Log.h"
@@ -181,7 +182,7 @@ void PhysicsWorld::SyncColliders() {
   grouped_bodies_ = bodies_version_;
   for (physics::ColliderRecord& r : colliders_) {
     Collider* c = r.collider;
-    const Transform& t = c->transform();
+    const Transform& t = *r.transform;
     if (regroup) r.grouped_at = r.placed_at = r.framed_at = 0;
     if (t.RescaledSince(r.grouped_at)) {
       r.owner = placements_.Owner(t, *this);
@@ -209,7 +210,7 @@ void PhysicsWorld::SyncColliders() {
     if (skip || in_body) {
       if (loose) DropLoose(*loose);
       if (in_body) {
-        const Transform& body_t = owner->body->transform();
+        const Transform& body_t = *owner->transform;
         if (t.MovedSince(r.framed_at, &body_t) || body_t.RescaledSince(r.framed_at) ||
             shape.center != r.framed_center) {
           r.frame = FrameInBody(*owner, placements_.Of(body_t).scale, *c, shape);
@@ -220,11 +221,13 @@ void PhysicsWorld::SyncColliders() {
       }
       continue;
     }
-    if (t.MovedSince(r.placed_at)) {
+    const bool moved = t.MovedSince(r.placed_at);
+    if (moved) {
       r.placement = placements_.Of(t);
       r.placed_at = now;
     }
-    SyncLoose(*c, r.placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
+    SyncLoose(*c, r.placement, moved, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static,
+              owner);
   }
 
   for (const auto& body : bodies_) {
@@ -252,16 +255,21 @@ void PhysicsWorld::SyncColliders() {
   }
 }
 
-void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement,
+void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
                              const ColliderShape& shape, Actor::Kind kind, BodyActor* rider) {
   Actor* actor = collider.actor_ && collider.actor_->kind != Actor::Kind::Body ? collider.actor_ : nullptr;
-  const Pose pose{placement.pose.position + placement.pose.rotation * (placement.scale * shape.center),
-                  placement.pose.rotation};
   if (actor && (actor->kind != kind || actor->shapes[0] != shape)) {
     DropLoose(*actor);
     actor = nullptr;
   }
+  // The object's pose follows from the placement and the shape's centre: with neither changed it is where
+  // it was put.
+  auto placed = [&placement, &shape] {
+    return Pose{placement.pose.position + placement.pose.rotation * (placement.scale * shape.center),
+                placement.pose.rotation};
+  };
   if (!actor) {
+    const Pose pose = placed();
     std::unique_ptr<btCollisionShape> built = collider.BuildShape(shape);
     if (!built) return;
     auto record = std::make_unique<Actor>(kind);
@@ -287,10 +295,12 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
     collider.part_ = 0;
     actor = record.get();
     loose_.push_back(std::move(record));
-  } else if (!(pose == actor->pose)) {
-    actor->object->setWorldTransform(pose.bt());
-    actor->pose = pose;
-    if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
+  } else if (moved) {
+    if (const Pose pose = placed(); !(pose == actor->pose)) {
+      actor->object->setWorldTransform(pose.bt());
+      actor->pose = pose;
+      if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
+    }
   }
   actor->object->setFriction(Sanitized(collider.friction, 0));
   actor->object->setRestitution(std::clamp(Sanitized(collider.bounciness, 0), 0.0f, 1.0f));
@@ -454,7 +464,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
-  const Transform& t = actor.body->transform();
+  const Transform& t = *actor.transform;
   const Pose now = actor.seen && !t.MovedSince(actor.seen_at) ? *actor.seen : placements_.Of(t).pose;
   std::optional<Pose> target;
   if (!actor.seen || !(now == *actor.seen)) target = now;
