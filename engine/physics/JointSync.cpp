@@ -215,7 +215,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   }
   r.key.connected_anchor = j.connectedAnchor;
 
-  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
+  auto c = std::make_unique<physics::JointConstraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
   const float linear = std::isfinite(j.linearLimit.limit) ? std::abs(j.linearLimit.limit) : 0;
   btVector3 lower, upper;
   const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
@@ -257,13 +257,20 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
 }
 
 void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
-  btGeneric6DofSpring2Constraint& c = *r.constraint;
+  physics::JointConstraint& c = *r.constraint;
   btRigidBody& a = c.getRigidBodyA();
   btRigidBody& b = c.getRigidBodyB();
   // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
   auto wake = [&] {
-    if (!a.isStaticOrKinematicObject()) a.activate(true);
-    if (!b.isStaticOrKinematicObject()) b.activate(true);
+    for (btRigidBody* body : {&a, &b}) {
+      if (body->isStaticOrKinematicObject()) continue;
+      // What activate(true) leaves an awake body with, without the library call.
+      if (body->getActivationState() == ACTIVE_TAG) {
+        body->setDeactivationTime(0);
+      } else {
+        body->activate(true);
+      }
+    }
   };
   if ((a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) wake();
   const bool slerp_mode = j.rotationDriveMode == RotationDriveMode::Slerp;
@@ -279,15 +286,23 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
       MotorOf(c, i).enabled = false;
     return;
   }
-  c.calculateTransforms();
+  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
+  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
+  bool linear_drives = false;
+  for (int i = 0; i < 3; ++i)
+    linear_drives |= linear_motions[i] != ConfigurableJointMotion::Locked && Drives(*linear[i]);
+  // The linear offsets only for a linear drive.
+  if (linear_drives) {
+    c.calculateTransforms();
+  } else {
+    c.CalculateAngles();
+  }
   const btTransform& fa = c.getCalculatedTransformA();
   const btTransform& fb = c.getCalculatedTransformB();
   const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
   const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
   bool pulling = false;
 
-  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
-  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
   for (int i = 0; i < 3; ++i) {
     if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
       MotorOf(c, i).enabled = false;

@@ -165,6 +165,17 @@ struct BodyActor : Actor {
   BodyActor* above = nullptr;      // the nearest body over this one in the hierarchy (WritePoses' order)
   std::optional<Pose> step_start;  // kinematic: the pose at the end of the last step
   std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
+  // Kinematic: the last move worked out from its two ends (the pose at the start, the target), kept while
+  // both stay the same bit for bit, as they do for a body standing still.
+  struct Travel {
+    bool known = false;
+    Pose start;
+    btTransform to;
+    float dt = 0;
+    int generation = 0;
+    btTransform from;
+    btVector3 linear, angular;
+  } travel;
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
   Pose previous, last;          // the poses after the step before the last and after the last (interpolation)
@@ -182,6 +193,20 @@ struct BodyActor : Actor {
   std::vector<Part> next;
 };
 
+// The constraint a joint is built as: Bullet's own, with a lighter look at its angles for the drives.
+class JointConstraint : public btGeneric6DofSpring2Constraint {
+ public:
+  using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+  // The frames, angles and axes at the bodies' poses (getCalculatedTransformA/B, getAngle, getAxis),
+  // worked out as calculateTransforms does, without the linear offsets (getRelativePivotPosition stays as
+  // it was). Bullet works all of it out afresh when it solves the joint.
+  void CalculateAngles() {
+    m_calculatedTransformA = m_rbA.getCenterOfMassTransform() * m_frameInA;
+    m_calculatedTransformB = m_rbB.getCenterOfMassTransform() * m_frameInB;
+    calculateAngleInfo();
+  }
+};
+
 // A joint's built constraint, and what it was built from.
 struct JointKey {
   const BodyActor* a = nullptr;
@@ -197,7 +222,7 @@ struct JointKey {
 };
 
 struct JointRecord {
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::unique_ptr<JointConstraint> constraint;
   JointKey key;
   bool built = false;       // the key describes a constraint that exists (or one that cannot, e.g. no body)
   bool warned = false;      // reported a joint without a body

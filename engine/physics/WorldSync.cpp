@@ -2,7 +2,9 @@
 // settings, and transforms moved by code. Joints follow in JointSync.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+namespace engine {}
 namespace engine {}
 
 #include "engine/assets/ProjectSettings.h"
@@ -230,6 +232,7 @@ void PhysicsWorld::SyncColliders() {
               owner);
   }
 
+  const ProjectSettings& settings = ProjectSettings::Get();
   for (const auto& body : bodies_) {
     BodyActor& b = *body;
     bool same = !b.dirty && b.next.size() == b.colliders.size();
@@ -243,7 +246,7 @@ void PhysicsWorld::SyncColliders() {
     for (Collider* c : b.colliders) {
       const int layer = c->gameObject().layer();
       layers |= 1u << (layer & 31);
-      collides |= CollisionRow(layer);
+      collides |= settings.CollisionRow(layer);
     }
     const bool mixed = layers != 0 && (layers & (layers - 1)) != 0;
     if (layers != b.layers || collides != b.collides) {
@@ -496,13 +499,24 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     // velocity (which is what pushes bodies and drives joints); Bullet leaves kinematic bodies where they
     // are, so the step starts it at the beginning of its move and puts it at the end afterwards (Step).
     const btTransform to = rigid->getWorldTransform();
-    const btTransform from = actor.step_start ? actor.step_start->bt() * actor.com : to;
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
-    rigid->setLinearVelocity(linear);
-    rigid->setAngularVelocity(angular);
-    rigid->setWorldTransform(from);
-    rigid->setInterpolationWorldTransform(from);
+    BodyActor::Travel& travel = actor.travel;
+    const bool same = travel.known && actor.step_start && travel.dt == dt &&
+                      travel.generation == actor.generation &&
+                      std::memcmp(&travel.start, &*actor.step_start, sizeof(Pose)) == 0 &&
+                      std::memcmp(&travel.to, &to, sizeof(btTransform)) == 0;
+    if (!same) {
+      travel.from = actor.step_start ? actor.step_start->bt() * actor.com : to;
+      btTransformUtil::calculateVelocity(travel.from, to, dt, travel.linear, travel.angular);
+      travel.known = actor.step_start.has_value();
+      if (travel.known) travel.start = *actor.step_start;
+      travel.to = to;
+      travel.dt = dt;
+      travel.generation = actor.generation;
+    }
+    rigid->setLinearVelocity(travel.linear);
+    rigid->setAngularVelocity(travel.angular);
+    rigid->setWorldTransform(travel.from);
+    rigid->setInterpolationWorldTransform(travel.from);
     actor.kinematic_target = to;
   }
 }
