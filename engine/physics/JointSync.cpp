@@ -52,30 +52,45 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
-JointKey MakeKey(const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
-  JointKey key;
-  key.a = a;
-  key.a_generation = a ? a->generation : 0;
-  key.b = b;
-  key.b_generation = b ? b->generation : 0;
-  key.connected = static_cast<bool>(j.connectedBody);
-  key.anchor = j.anchor;
-  key.connected_anchor = j.connectedAnchor;
-  key.axis = j.axis;
-  key.secondary = j.secondaryAxis;
-  key.auto_anchor = j.autoConfigureConnectedAnchor;
-  key.collide = j.enableCollision;
+// What a joint's constraint is built from: `f(copy, input)` for each input with its copy in the key, in
+// one order for making a key and for checking one.
+template <class Key, class F>
+void EachKeyInput(Key& key, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b, F&& f) {
+  f(key.a, a);
+  f(key.a_generation, a ? a->generation : 0);
+  f(key.b, b);
+  f(key.b_generation, b ? b->generation : 0);
+  f(key.connected, static_cast<bool>(j.connectedBody));
+  f(key.anchor, j.anchor);
+  f(key.connected_anchor, j.connectedAnchor);
+  f(key.axis, j.axis);
+  f(key.secondary, j.secondaryAxis);
+  f(key.auto_anchor, j.autoConfigureConnectedAnchor);
+  f(key.collide, j.enableCollision);
   const ConfigurableJointMotion motions[6] = {j.xMotion,        j.yMotion,        j.zMotion,
                                               j.angularXMotion, j.angularYMotion, j.angularZMotion};
   for (int i = 0; i < 6; ++i)
-    key.motions[i] = static_cast<int>(motions[i]);
+    f(key.motions[i], static_cast<int>(motions[i]));
   const SoftJointLimit* limits[5] = {&j.linearLimit, &j.lowAngularXLimit, &j.highAngularXLimit,
                                      &j.angularYLimit, &j.angularZLimit};
   for (int i = 0; i < 5; ++i) {
-    key.limits[i] = limits[i]->limit;
-    key.bounces[i] = limits[i]->bounciness;
+    f(key.limits[i], limits[i]->limit);
+    f(key.bounces[i], limits[i]->bounciness);
   }
+}
+
+JointKey MakeKey(const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  JointKey key;
+  EachKeyInput(key, j, a, b, [](auto& copy, const auto& input) { copy = input; });
   return key;
+}
+
+// The key still describes the joint: the same as MakeKey(j, a, b) == key, without making one.
+bool KeyHolds(const JointKey& key, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  bool holds = true;
+  EachKeyInput(key, j, a, b,
+               [&holds](const auto& copy, const auto& input) { holds = holds && copy == input; });
+  return holds;
 }
 
 // [lower, upper] for one axis; lower > upper frees it, lower == upper locks it there.
@@ -170,11 +185,10 @@ void PhysicsWorld::SyncJoints(float dt) {
     }
     Rigidbody* connected = joint->connectedBody.get();
     BodyActor* b = connected ? connected->actor_ : nullptr;
-    const JointKey key = MakeKey(*joint, a, b);
-    if (!r.built || !(key == r.key)) {
+    if (!r.built || !KeyHolds(r.key, *joint, a, b)) {
       if (r.constraint) dynamics().removeConstraint(r.constraint.get());
       r.constraint.reset();
-      BuildJoint(*joint, r, key);
+      BuildJoint(*joint, r, MakeKey(*joint, a, b));
     }
     if (r.constraint && dt > 0) DriveJoint(*joint, r, dt);
   }

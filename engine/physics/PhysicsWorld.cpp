@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/assets/ProjectSettings.h"
@@ -418,9 +419,17 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
   for (BodyActor* body : write_order_) {
     if (after_step) {
       // A sleeping body has not moved (a teleport while asleep wakes it).
+      // A kinematic body standing still keeps its frame bit for bit, and so its pose.
       const btRigidBody* rigid = body->rigid();
-      const Pose simulated =
-          rigid->isActive() || rigid->isKinematicObject() ? body->SimulatedPose() : body->last;
+      Pose simulated = body->last;
+      if ((rigid->isActive() || rigid->isKinematicObject()) &&
+          !(body->from_known && body->from_generation == body->generation &&
+            std::memcmp(&body->last_from, &rigid->getWorldTransform(), sizeof(btTransform)) == 0)) {
+        simulated = body->SimulatedPose();
+        body->from_known = true;
+        body->from_generation = body->generation;
+        body->last_from = rigid->getWorldTransform();
+      }
       body->previous = body->last;
       body->last = simulated;
       body->step_start = simulated;

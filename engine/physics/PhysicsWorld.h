@@ -178,9 +178,13 @@ struct BodyActor : Actor {
   } travel;
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
-  Pose previous, last;          // the poses after the step before the last and after the last (interpolation)
-  std::optional<Pose> written;  // the pose last written to the transform
-  int written_pass = 0;         // the WritePoses pass that wrote it
+  Pose previous, last;  // the poses after the step before the last and after the last (interpolation)
+  // SimulatedPose worked out `last` from this centre-of-mass frame, at this generation (when `from_known`).
+  bool from_known = false;
+  int from_generation = 0;
+  btTransform last_from;
+  std::optional<Pose> written;          // the pose last written to the transform
+  int written_pass = 0;                 // the WritePoses pass that wrote it
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 

@@ -490,6 +490,7 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     if (!kinematic) {
       rigid->setInterpolationWorldTransform(placed);
       actor.previous = actor.last = *target;
+      actor.from_known = false;
       rigid->activate(true);
     }
     if (actor.in_world) dynamics().updateSingleAabb(rigid);
