@@ -188,13 +188,34 @@ struct BodyActor : Actor {
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 
-  // Filled by each sync: the colliders that make up the body now, to compare with what was built.
+  // The colliders that make up the body now, as a sync finds them, when they differ from what was built.
   struct Part {
     Collider* collider;
     ColliderShape shape;
     Pose frame;
   };
   std::vector<Part> next;
+  // While a sync finds the same colliders as were built, in order (`built_so_far` of them so far), `next`
+  // stays empty; at the first difference it is filled.
+  bool as_built = false;
+  std::size_t built_so_far = 0;
+  void Take(Collider* collider, const ColliderShape& shape, const Pose& frame) {
+    if (as_built) {
+      const std::size_t i = built_so_far;
+      if (i < colliders.size() && colliders[i] == collider && shapes[i] == shape && frames[i] == frame) {
+        ++built_so_far;
+        return;
+      }
+      SpellOut();
+    }
+    next.push_back({collider, shape, frame});
+  }
+  // `next` from the colliders taken so far.
+  void SpellOut() {
+    as_built = false;
+    for (std::size_t i = 0; i < built_so_far; ++i)
+      next.push_back({colliders[i], shapes[i], frames[i]});
+  }
 };
 
 // The constraint a joint is built as: Bullet's own, with a lighter look at its angles for the drives.

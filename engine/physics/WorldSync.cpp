@@ -171,8 +171,11 @@ void PhysicsWorld::Sync(float dt) {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (const auto& body : bodies_)
+  for (const auto& body : bodies_) {
     body->next.clear();
+    body->as_built = !body->dirty;
+    body->built_so_far = 0;
+  }
 
   // What was read of a collider is kept until a transform it depends on changes: which body it belongs
   // to (the hierarchy, the bodies), its world scale (the scales above it), its place in its body (the
@@ -219,7 +222,7 @@ void PhysicsWorld::SyncColliders() {
           r.framed_center = shape.center;
           r.framed_at = now;
         }
-        owner->next.push_back({c, shape, r.frame});
+        owner->Take(c, shape, r.frame);
       }
       continue;
     }
@@ -235,12 +238,11 @@ void PhysicsWorld::SyncColliders() {
   const ProjectSettings& settings = ProjectSettings::Get();
   for (const auto& body : bodies_) {
     BodyActor& b = *body;
-    bool same = !b.dirty && b.next.size() == b.colliders.size();
-    for (size_t i = 0; same && i < b.next.size(); ++i) {
-      same = b.next[i].collider == b.colliders[i] && b.next[i].shape == b.shapes[i] &&
-             b.next[i].frame == b.frames[i];
+    const bool same = b.as_built && b.built_so_far == b.colliders.size();
+    if (!same) {
+      if (b.as_built) b.SpellOut();
+      RebuildBody(b);
     }
-    if (!same) RebuildBody(b);
 
     std::uint32_t layers = 0, collides = 0;
     for (Collider* c : b.colliders) {
