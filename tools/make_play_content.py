@@ -511,16 +511,33 @@ def quilt():
                      [], sound="rustle", sleep=0.4)
 
 
+TABLE_LEG = 0.06  # a leg's square section
+TABLE_LEGS_AT = [(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)]
+TABLE_LEG_TOP = 0.72  # the underside of the top
+TABLE_FOOT_PLATE = 0.005  # the plate under the feet
+
+
 def table_prefab():
-    """A light table on thin legs: a good shove slides it and tips what stands on it."""
+    """A light table on thin legs: a good shove slides it and tips what stands on it.
+
+    It stands on the floor through one plate under its feet, a few millimetres thin and exactly as wide as
+    the legs stand apart, with the legs on top of it. Four feet of their own would each hold a separate
+    contact with the floor: between them the table rocks by a hair for ever, never falls asleep and
+    crawls about the room. One flat box settles at once, where it was put."""
     # The legs' look is part of the top's model.
-    legs = [obj("Leg%d" % i, [transform((x, 0.36, z)), {"type": "BoxCollider", "size": [0.06, 0.72, 0.06]}])
-            for i, (x, z) in enumerate([(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)])]
+    plate = TABLE_FOOT_PLATE
+    leg = TABLE_LEG_TOP - plate
+    legs = [obj("Leg%d" % i, [transform((x, plate + leg / 2, z)),
+                              {"type": "BoxCollider", "size": r3((TABLE_LEG, leg, TABLE_LEG))}])
+            for i, (x, z) in enumerate(TABLE_LEGS_AT)]
+    span_x = max(x for x, _ in TABLE_LEGS_AT) * 2 + TABLE_LEG
+    span_z = max(z for _, z in TABLE_LEGS_AT) * 2 + TABLE_LEG
+    feet = obj("Feet", [transform((0, plate / 2, 0)), {"type": "BoxCollider", "size": r3((span_x, plate, span_z))}])
     return obj("Table", [
         transform(),
         {"type": "Rigidbody", "mass": 6.0, "drag": 0.5, "angularDrag": 1.0},
         {"type": "BoxCollider", "center": [0, 0.74, 0], "size": [0.8, 0.04, 0.56], "friction": 0.5},
-    ], [look("table", pos=(0, 0.74, 0), obj_name="Top")] + legs)
+    ], [look("table", pos=(0, 0.74, 0), obj_name="Top")] + legs + [feet])
 
 
 def bottle():
