@@ -6,9 +6,11 @@
 // rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,11 +50,12 @@ TEST(LevelListTest, EveryLevelOfTheListHasASolutionAndEverySolutionALevel) {
   EXPECT_GE(LevelCount(), 30);
 }
 
-// Left alone, every level comes to rest: each prop with a body stands where the level places it (none is
-// placed inside another part of the room, or above what carries it) and falls asleep within a second of
-// the two quiet seconds Bullet waits for, so an untouched room costs no simulation and never moves by
-// itself. The sleeper is left out: his bones' drives hold his pose and keep him awake by design. The
-// physics alone, stepped as the game steps it, before play (the props' contact handlers do nothing).
+// Left alone, every level comes to rest: each prop with a body stays where the level places it (none is
+// placed inside another part of the room, or above what carries it) and falls asleep within three
+// seconds (Bullet lets a body sleep after two quiet ones), so an untouched room costs no simulation and
+// never moves by itself. The sleeper is left out: his bones' drives hold his pose and keep him awake by
+// design. The physics alone, stepped as the game steps it, before play (the props' contact handlers do
+// nothing).
 TEST(LevelRestTest, EveryPropFallsAsleepWhereTheLevelPlacesIt) {
   constexpr float kSeconds = 3;
   constexpr float kMovedAtMost = 0.005f;
@@ -63,12 +66,16 @@ TEST(LevelRestTest, EveryPropFallsAsleepWhereTheLevelPlacesIt) {
   engine::Physics::Install();
   const bool was_over = std::exchange(GameMgr::Instance().IsGameOver, true);
   const long steps = std::lround(kSeconds / dt);
-  for (int number = 1; number <= LevelCount(); ++number) {
+  const int levels = LevelCount();
+  for (int number = 1; number <= levels; ++number) {
     char path[32];
     std::snprintf(path, sizeof path, "levels/level%02d.json", number);
     SCOPED_TRACE(path);
-    engine::GameObject& root = engine::Instantiate(*engine::Assets::Load<engine::Prefab>(path));
-    root.transform().Find("Sleeper")->gameObject().SetActive(false);
+    // Brought to life without him: his bodies never enter the world.
+    std::unique_ptr<engine::GameObject> level =
+        engine::CloneHierarchy(engine::Assets::Load<engine::Prefab>(path)->root());
+    level->transform().Find("Sleeper")->gameObject().SetActive(false);
+    engine::GameObject& root = engine::World::Get().Spawn(std::move(level));
     struct Placed {
       engine::Rigidbody* body;
       engine::Vector3 at;
@@ -76,7 +83,11 @@ TEST(LevelRestTest, EveryPropFallsAsleepWhereTheLevelPlacesIt) {
     std::vector<Placed> props;
     for (engine::Rigidbody* body : root.GetComponentsInChildren<engine::Rigidbody>())
       props.push_back({body, body->transform().position()});
-    for (long step = 0; step < steps; ++step)
+    // Once all sleep, nothing is left that could wake them.
+    auto asleep = [&props] {
+      return std::all_of(props.begin(), props.end(), [](const Placed& p) { return p.body->IsSleeping(); });
+    };
+    for (long step = 0; step < steps && !asleep(); ++step)
       engine::Physics::Step(dt);
     for (const Placed& p : props) {
       EXPECT_TRUE(p.body->IsSleeping()) << p.body->gameObject().name() << " never comes to rest";
