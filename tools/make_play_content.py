@@ -511,28 +511,20 @@ def quilt():
                      [], sound="rustle", sleep=0.4)
 
 
-TABLE_LEG = 0.06  # a leg's square section
-TABLE_LEGS_AT = [(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)]
-TABLE_LEG_TOP = 0.72  # the underside of the top
-TABLE_FOOT_PLATE = 0.005  # the plate under the feet
-
-
 def table_prefab():
     """A light table on thin legs: a good shove slides it and tips what stands on it.
 
-    It stands on the floor through one plate under its feet, a few millimetres thin and exactly as wide as
-    the legs stand apart, with the legs on top of it. Four feet of their own would each hold a separate
-    contact with the floor: between them the table rocks by a hair for ever, never falls asleep and
-    crawls about the room. One flat box settles at once, where it was put."""
+    It stands on the floor through one plate under its feet, a few millimetres thin and out to the legs'
+    outer faces, with the legs on top of it. Four feet of their own would each hold a separate contact
+    with the floor: between them the table rocks by a hair for ever, never falls asleep and crawls about
+    the room. One flat box settles at once, where it was put."""
     # The legs' look is part of the top's model.
-    plate = TABLE_FOOT_PLATE
-    leg = TABLE_LEG_TOP - plate
+    plate = 0.005
+    leg = 0.72 - plate  # up to the top's underside
     legs = [obj("Leg%d" % i, [transform((x, plate + leg / 2, z)),
-                              {"type": "BoxCollider", "size": r3((TABLE_LEG, leg, TABLE_LEG))}])
-            for i, (x, z) in enumerate(TABLE_LEGS_AT)]
-    span_x = max(x for x, _ in TABLE_LEGS_AT) * 2 + TABLE_LEG
-    span_z = max(z for _, z in TABLE_LEGS_AT) * 2 + TABLE_LEG
-    feet = obj("Feet", [transform((0, plate / 2, 0)), {"type": "BoxCollider", "size": r3((span_x, plate, span_z))}])
+                              {"type": "BoxCollider", "size": r3((0.06, leg, 0.06))}])
+            for i, (x, z) in enumerate([(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)])]
+    feet = obj("Feet", [transform((0, plate / 2, 0)), {"type": "BoxCollider", "size": r3((0.72, plate, 0.52))}])
     return obj("Table", [
         transform(),
         {"type": "Rigidbody", "mass": 6.0, "drag": 0.5, "angularDrag": 1.0},
