@@ -418,8 +418,8 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
   const int pass = ++write_pass_;
   for (BodyActor* body : write_order_) {
     if (after_step) {
-      // A sleeping body has not moved (a teleport while asleep wakes it).
-      // A kinematic body standing still keeps its frame bit for bit, and so its pose.
+      // A sleeping body has not moved (a teleport while asleep wakes it), and a body whose frame is the
+      // one its last pose was worked out from (a kinematic body standing still) keeps that pose.
       const btRigidBody* rigid = body->rigid();
       Pose simulated = body->last;
       if ((rigid->isActive() || rigid->isKinematicObject()) &&

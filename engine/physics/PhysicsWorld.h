@@ -243,7 +243,6 @@ struct JointKey {
   bool auto_anchor = false, collide = false;
   int motions[6] = {};
   float limits[5] = {}, bounces[5] = {};
-  bool operator==(const JointKey&) const = default;
 };
 
 struct JointRecord {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-namespace engine {}
-namespace engine {}
 
 #include "engine/assets/ProjectSettings.h"
 #include "engine/base/Log.h"
