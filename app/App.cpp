@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -83,8 +84,9 @@ void WireDriverHooks(automation::Hooks& hooks) {
 void SetWindowIcon() {
   const auto* icon = engine::Assets::Load<engine::Sprite>(kIconPicture);
   const engine::TextureView pixels = icon->view();
+  // Pictures are decoded when first needed: data() decodes this one now.
   if (!pixels.valid() || pixels.alpha_only ||
-      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.pixels))
+      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.data()))
     engine::Debug::LogWarning(std::string("the window keeps no icon: ") + kIconPicture + " cannot be shown");
 }
 
@@ -146,6 +148,16 @@ int RunApp(const Options& options) {
       std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   const bool want_window = !options.headless && has_display;
   if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
+  // The store flag is set before anything reads it: the build's, or --store on the desktop.
+  if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
+    std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
+    return 2;
+  }
+  // The content check needs neither the window nor GL. With a window to open it runs on its own thread
+  // meanwhile, since opening one waits mostly on the display server and the GL driver; its verdict is
+  // taken below, before anything else starts. Headless it runs there in turn.
+  std::future<void> content_checked =
+      std::async(want_window ? std::launch::async : std::launch::deferred, &GameContent::Check);
   engine::RenderSystemOptions render;
   render.headless = !want_window;
   if (options.window) {
@@ -159,14 +171,8 @@ int RunApp(const Options& options) {
 
   InstallPlayServices(engine::Application::isHeadless());
 
-  // The store flag is set before anything reads it: the build's, or --store on the desktop.
-  if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
-    std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
-    return 2;
-  }
-
   try {
-    GameContent::Check();
+    content_checked.get();
     if (drawing) SetWindowIcon();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
