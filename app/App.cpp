@@ -13,6 +13,7 @@
 #include "core/GameContent.h"
 #include "core/GameMgr.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -34,6 +36,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkFirstScene.h"
@@ -80,11 +83,30 @@ void WireDriverHooks(automation::Hooks& hooks) {
   };
 }
 
+// A template's pictures shown when it comes to life, decoded: those of the images whose objects are
+// active up to the template's root (templates themselves are kept inactive).
+void DecodeShownPictures(const engine::GameObject& object) {
+  if (const engine::Image* image = object.GetComponent<engine::Image>(); image && image->sprite)
+    image->sprite->view().data();
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    if (const engine::GameObject* child = object.child(i); child->activeSelf()) DecodeShownPictures(*child);
+  }
+}
+
+// What the first frame needs beyond the checked content, made while the window opens: the default font's
+// faces, the launch scene's pictures and the window's icon. The rest is decoded at its first upload.
+void PrepareFirstFrame() {
+  engine::Font::Default();
+  DecodeShownPictures(
+      engine::Assets::Load<engine::Prefab>(engine::ProjectSettings::Get().scenes[0].path)->root());
+  engine::Assets::Load<engine::Sprite>(kIconPicture)->view().data();
+}
+
 // The title's portrait, as the installed desktop entry shows it too (see CMakeLists.txt).
 void SetWindowIcon() {
   const auto* icon = engine::Assets::Load<engine::Sprite>(kIconPicture);
   const engine::TextureView pixels = icon->view();
-  // Pictures are decoded when first needed: data() decodes this one now.
+  // Pictures are decoded when first needed: data() decodes this one if nothing did yet.
   if (!pixels.valid() || pixels.alpha_only ||
       !engine::Window::SetIcon(pixels.width, pixels.height, pixels.data()))
     engine::Debug::LogWarning(std::string("the window keeps no icon: ") + kIconPicture + " cannot be shown");
@@ -154,10 +176,14 @@ int RunApp(const Options& options) {
     return 2;
   }
   // The content check needs neither the window nor GL. With a window to open it runs on its own thread
-  // meanwhile, since opening one waits mostly on the display server and the GL driver; its verdict is
-  // taken below, before anything else starts. Headless it runs there in turn.
+  // meanwhile, followed by what the first frame needs, since opening a window waits mostly on the display
+  // server and the GL driver; its verdict is taken below, before anything else starts. Headless it runs
+  // there in turn.
   std::future<void> content_checked =
-      std::async(want_window ? std::launch::async : std::launch::deferred, &GameContent::Check);
+      std::async(want_window ? std::launch::async : std::launch::deferred, [want_window] {
+        GameContent::Check();
+        if (want_window) PrepareFirstFrame();
+      });
   engine::RenderSystemOptions render;
   render.headless = !want_window;
   if (options.window) {
