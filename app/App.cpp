@@ -176,11 +176,12 @@ int RunApp(const Options& options) {
     return 2;
   }
   // The content check needs neither the window nor GL. With a window to open it runs on its own thread
-  // meanwhile, followed by what the first frame needs, since opening a window waits mostly on the display
-  // server and the GL driver; its verdict is taken below, before anything else starts. Headless it runs
-  // there in turn.
+  // meanwhile (opening a window waits mostly on the display server and the GL driver), after loading the
+  // sound library and before making what the first frame needs; its verdict is taken below, before
+  // anything else starts. Headless it runs there in turn.
   std::future<void> content_checked =
       std::async(want_window ? std::launch::async : std::launch::deferred, [want_window] {
+        if (want_window) engine::Audio::PreloadDevice();
         GameContent::Check();
         if (want_window) PrepareFirstFrame();
       });

@@ -1,18 +1,17 @@
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace engine {
 
@@ -46,37 +45,34 @@ struct CurlApi {
 const CurlApi& Curl() {
   static const CurlApi* api = [] {
     auto* c = new CurlApi();
-    void* library = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl.so"}) {
-      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    }
+    std::string why;
+    void* library = OpenSharedLibrary({"libcurl.so.4", "libcurl.so"}, why);
     if (!library) {
-      c->error = std::string("libcurl cannot be loaded (") + dlerror() + ")";
+      c->error = "libcurl cannot be loaded (" + why + ")";
       return c;
     }
     bool found = true;
-    auto bind = [&](auto& entry, const char* symbol) {
-      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, symbol));
-      found = found && entry;
+    auto bind = [&](const char* symbol, auto*& entry) {
+      found = BindSymbol(library, symbol, entry) && found;
     };
-    bind(c->global_init, "curl_global_init");
-    bind(c->easy_init, "curl_easy_init");
-    bind(c->easy_setopt, "curl_easy_setopt");
-    bind(c->easy_getinfo, "curl_easy_getinfo");
-    bind(c->easy_strerror, "curl_easy_strerror");
-    bind(c->easy_cleanup, "curl_easy_cleanup");
-    bind(c->multi_init, "curl_multi_init");
-    bind(c->multi_add_handle, "curl_multi_add_handle");
-    bind(c->multi_remove_handle, "curl_multi_remove_handle");
-    bind(c->multi_perform, "curl_multi_perform");
-    bind(c->multi_info_read, "curl_multi_info_read");
-    bind(c->multi_strerror, "curl_multi_strerror");
-    bind(c->url, "curl_url");
-    bind(c->url_set, "curl_url_set");
-    bind(c->url_get, "curl_url_get");
-    bind(c->url_cleanup, "curl_url_cleanup");
-    bind(c->strequal, "curl_strequal");
-    bind(c->free, "curl_free");
+    bind("curl_global_init", c->global_init);
+    bind("curl_easy_init", c->easy_init);
+    bind("curl_easy_setopt", c->easy_setopt);
+    bind("curl_easy_getinfo", c->easy_getinfo);
+    bind("curl_easy_strerror", c->easy_strerror);
+    bind("curl_easy_cleanup", c->easy_cleanup);
+    bind("curl_multi_init", c->multi_init);
+    bind("curl_multi_add_handle", c->multi_add_handle);
+    bind("curl_multi_remove_handle", c->multi_remove_handle);
+    bind("curl_multi_perform", c->multi_perform);
+    bind("curl_multi_info_read", c->multi_info_read);
+    bind("curl_multi_strerror", c->multi_strerror);
+    bind("curl_url", c->url);
+    bind("curl_url_set", c->url_set);
+    bind("curl_url_get", c->url_get);
+    bind("curl_url_cleanup", c->url_cleanup);
+    bind("curl_strequal", c->strequal);
+    bind("curl_free", c->free);
     if (!found) {
       c->error = "this libcurl lacks an entry point the game uses";
     } else if (c->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
