@@ -6,8 +6,8 @@
 //
 // Every change that can move an element on the screen marks it for the next layout pass: the setters
 // below (content loading and the automation driver go through them too), a new local position or a new
-// parent (Transform). The mark also goes up to every ancestor, so the pass can skip each subtree nothing
-// in which was marked.
+// parent (Transform). The mark also goes up to every ancestor, so that a pass can skip each subtree in
+// which nothing was marked.
 #pragma once
 
 #include "engine/scene/Transform.h"
