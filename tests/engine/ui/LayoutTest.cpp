@@ -40,6 +40,16 @@ struct LayoutCase {
 
 class Layout : public UITest {};
 
+// Two layouts of the same elements, as screen points: they must agree to within rounding.
+template <class V>
+void ExpectPlacedAlike(const std::vector<V>& got, const std::vector<V>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-3) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-3) << i;
+  }
+}
+
 TEST_F(Layout, ScreenRectangles) {
   const Vector2 mid{0.5f, 0.5f};
   const LayoutCase cases[] = {
@@ -261,11 +271,7 @@ TEST_F(Layout, APassAfterAChangeMatchesAFreshLayout) {
     engine::UI::SyncLayout();
     const std::vector<engine::Vector3> expected = placed(fresh);
     engine::World::DestroyImmediate(fresh.panel);
-    ASSERT_EQ(incremental.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_NEAR(incremental[i].x, expected[i].x, 1e-3) << i;
-      EXPECT_NEAR(incremental[i].y, expected[i].y, 1e-3) << i;
-    }
+    ExpectPlacedAlike(incremental, expected);
   }
 }
 
@@ -366,11 +372,7 @@ TEST_F(Layout, EveryKindOfWriteIsLaidOutByTheNextPass) {
     RectLayout::Reset();
     engine::UI::SyncLayout();
     const std::vector<Vector2> expected = placed(tree);
-    ASSERT_EQ(incremental.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_NEAR(incremental[i].x, expected[i].x, 1e-3) << i;
-      EXPECT_NEAR(incremental[i].y, expected[i].y, 1e-3) << i;
-    }
+    ExpectPlacedAlike(incremental, expected);
   }
 }
 
