@@ -512,15 +512,24 @@ def quilt():
 
 
 def table_prefab():
-    """A light table on thin legs: a good shove slides it and tips what stands on it."""
+    """A light table on thin legs: a good shove slides it and tips what stands on it.
+
+    It stands on the floor through one plate under its feet, a few millimetres thin and out to the legs'
+    outer faces, with the legs on top of it. Four feet of their own would each hold a separate contact
+    with the floor: between them the table rocks by a hair for ever, never falls asleep and crawls about
+    the room. One flat box settles at once, where it was put."""
     # The legs' look is part of the top's model.
-    legs = [obj("Leg%d" % i, [transform((x, 0.36, z)), {"type": "BoxCollider", "size": [0.06, 0.72, 0.06]}])
+    plate = 0.005
+    leg = 0.72 - plate  # up to the top's underside
+    legs = [obj("Leg%d" % i, [transform((x, plate + leg / 2, z)),
+                              {"type": "BoxCollider", "size": r3((0.06, leg, 0.06))}])
             for i, (x, z) in enumerate([(-0.33, -0.23), (0.33, -0.23), (-0.33, 0.23), (0.33, 0.23)])]
+    feet = obj("Feet", [transform((0, plate / 2, 0)), {"type": "BoxCollider", "size": r3((0.72, plate, 0.52))}])
     return obj("Table", [
         transform(),
         {"type": "Rigidbody", "mass": 6.0, "drag": 0.5, "angularDrag": 1.0},
         {"type": "BoxCollider", "center": [0, 0.74, 0], "size": [0.8, 0.04, 0.56], "friction": 0.5},
-    ], [look("table", pos=(0, 0.74, 0), obj_name="Top")] + legs)
+    ], [look("table", pos=(0, 0.74, 0), obj_name="Top")] + legs + [feet])
 
 
 def bottle():

@@ -2,16 +2,30 @@
 // settled where it lays him, every handle tied to its body part, no complaint in the log), its winning
 // strokes reach the exit with the noise meter under 0.9 throughout, its losing strokes lose, and from
 // level 4 on the handles stroked straight towards the exit do not win (a prop wakes him, he falls into
-// the water, or the room's walls and furniture keep him from the door).
+// the water, or the room's walls and furniture keep him from the door). Left alone, every level comes to
+// rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameMgr.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
+#include "engine/runtime/Loop.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/play/LevelReplay.h"
 #include "play/Drag.h"
 #include "ui/UIMgr.h"
@@ -34,6 +48,57 @@ TEST(LevelListTest, EveryLevelOfTheListHasASolutionAndEverySolutionALevel) {
     solutions += entry.path().filename().string().ends_with(".solution.json");
   EXPECT_EQ(solutions, LevelCount());
   EXPECT_GE(LevelCount(), 30);
+}
+
+// Left alone, every level comes to rest: each prop with a body stays where the level places it (none is
+// placed inside another part of the room, or above what carries it) and falls asleep within three
+// seconds (Bullet lets a body sleep after two quiet ones), so an untouched room costs no simulation and
+// never moves by itself. The sleeper is left out: his bones' drives hold his pose and keep him awake by
+// design. The physics alone, stepped as the game steps it, before play (the props' contact handlers do
+// nothing).
+TEST(LevelRestTest, EveryPropFallsAsleepWhereTheLevelPlacesIt) {
+  constexpr float kSeconds = 3;
+  constexpr float kMovedAtMost = 0.005f;
+  engine::World::Reset();
+  engine::Loop::RemoveAllHooks();
+  engine::ProjectSettings::Set(nullptr);
+  const float dt = engine::ProjectSettings::Get().fixedTimestep;
+  engine::Physics::Install();
+  const bool was_over = std::exchange(GameMgr::Instance().IsGameOver, true);
+  const long steps = std::lround(kSeconds / dt);
+  const int levels = LevelCount();
+  for (int number = 1; number <= levels; ++number) {
+    char path[32];
+    std::snprintf(path, sizeof path, "levels/level%02d.json", number);
+    SCOPED_TRACE(path);
+    // Brought to life without him: his bodies never enter the world.
+    std::unique_ptr<engine::GameObject> level =
+        engine::CloneHierarchy(engine::Assets::Load<engine::Prefab>(path)->root());
+    level->transform().Find("Sleeper")->gameObject().SetActive(false);
+    engine::GameObject& root = engine::World::Get().Spawn(std::move(level));
+    struct Placed {
+      engine::Rigidbody* body;
+      engine::Vector3 at;
+    };
+    std::vector<Placed> props;
+    for (engine::Rigidbody* body : root.GetComponentsInChildren<engine::Rigidbody>())
+      props.push_back({body, body->transform().position()});
+    // Once all sleep, nothing is left that could wake them.
+    auto asleep = [&props] {
+      return std::all_of(props.begin(), props.end(), [](const Placed& p) { return p.body->IsSleeping(); });
+    };
+    for (long step = 0; step < steps && !asleep(); ++step)
+      engine::Physics::Step(dt);
+    for (const Placed& p : props) {
+      EXPECT_TRUE(p.body->IsSleeping()) << p.body->gameObject().name() << " never comes to rest";
+      EXPECT_LT(glm::distance(p.body->transform().position(), p.at), kMovedAtMost)
+          << p.body->gameObject().name() << " moves away from where the level places it";
+    }
+    engine::World::DestroyImmediate(&root);
+  }
+  engine::World::Reset();
+  engine::Physics::Uninstall();
+  GameMgr::Instance().IsGameOver = was_over;
 }
 
 TEST_P(LevelsTest, LoadsAndIsWonByItsSolution) {
