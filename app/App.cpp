@@ -196,10 +196,10 @@ int RunApp(const Options& options) {
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
 
-  InstallPlayServices(engine::Application::isHeadless());
-
   try {
     content_checked.get();
+    // Audio, UI and physics only once the content thread is done: it loads content they keep lists of.
+    InstallPlayServices(engine::Application::isHeadless());
     if (drawing) SetWindowIcon();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();
