@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/GameContent.h"
 #include "core/GameMgr.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
@@ -26,6 +28,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -33,6 +36,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
 #include "sdk/StoreFlag.h"
 #include "sdk/ZkFirstScene.h"
@@ -79,12 +83,32 @@ void WireDriverHooks(automation::Hooks& hooks) {
   };
 }
 
+// A template's pictures shown when it comes to life, decoded: those of the images whose objects are
+// active up to the template's root (templates themselves are kept inactive).
+void DecodeShownPictures(const engine::GameObject& object) {
+  if (const engine::Image* image = object.GetComponent<engine::Image>(); image && image->sprite)
+    image->sprite->view().data();
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    if (const engine::GameObject* child = object.child(i); child->activeSelf()) DecodeShownPictures(*child);
+  }
+}
+
+// What the first frame needs beyond the checked content, made while the window opens: the default font's
+// faces, the launch scene's pictures and the window's icon. The rest is decoded at its first upload.
+void PrepareFirstFrame() {
+  engine::Font::Default();
+  DecodeShownPictures(
+      engine::Assets::Load<engine::Prefab>(engine::ProjectSettings::Get().scenes[0].path)->root());
+  engine::Assets::Load<engine::Sprite>(kIconPicture)->view().data();
+}
+
 // The title's portrait, as the installed desktop entry shows it too (see CMakeLists.txt).
 void SetWindowIcon() {
   const auto* icon = engine::Assets::Load<engine::Sprite>(kIconPicture);
   const engine::TextureView pixels = icon->view();
+  // Pictures are decoded when first needed: data() decodes this one if nothing did yet.
   if (!pixels.valid() || pixels.alpha_only ||
-      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.pixels))
+      !engine::Window::SetIcon(pixels.width, pixels.height, pixels.data()))
     engine::Debug::LogWarning(std::string("the window keeps no icon: ") + kIconPicture + " cannot be shown");
 }
 
@@ -146,6 +170,21 @@ int RunApp(const Options& options) {
       std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   const bool want_window = !options.headless && has_display;
   if (!options.headless && !has_display) std::cerr << "tiptoe: no display; running headless\n";
+  // The store flag is set before anything reads it: the build's, or --store on the desktop.
+  if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
+    std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
+    return 2;
+  }
+  // The content check needs neither the window nor GL. With a window to open it runs on its own thread
+  // meanwhile (opening a window waits mostly on the display server and the GL driver), after loading the
+  // sound library and before making what the first frame needs; its verdict is taken below, before
+  // anything else starts. Headless it runs there in turn.
+  std::future<void> content_checked =
+      std::async(want_window ? std::launch::async : std::launch::deferred, [want_window] {
+        if (want_window) engine::Audio::PreloadDevice();
+        GameContent::Check();
+        if (want_window) PrepareFirstFrame();
+      });
   engine::RenderSystemOptions render;
   render.headless = !want_window;
   if (options.window) {
@@ -157,16 +196,10 @@ int RunApp(const Options& options) {
   engine::Application::SetHeadless(!drawing);
   if (want_window && !drawing) std::cerr << "tiptoe: no window or no GL ES here; running headless\n";
 
-  InstallPlayServices(engine::Application::isHeadless());
-
-  // The store flag is set before anything reads it: the build's, or --store on the desktop.
-  if (options.store ? !ApplyStore(*options.store) : !ApplyBuildStore()) {
-    std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
-    return 2;
-  }
-
   try {
-    GameContent::Check();
+    content_checked.get();
+    // Audio, UI and physics only once the content thread is done: it loads content they keep lists of.
+    InstallPlayServices(engine::Application::isHeadless());
     if (drawing) SetWindowIcon();
     // The desktop stands in for the Android host; it answers the platform name of --store.
     engine::DesktopHostSettings host = engine::DesktopHostSettings::Load();

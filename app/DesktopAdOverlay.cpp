@@ -30,10 +30,10 @@ GameObject& Element(const std::string& name, GameObject& parent, Vector2 anchor_
                     Vector2 position = {0, 0}, Vector2 size = {0, 0}) {
   GameObject& go = engine::UI::CreateElement(name, parent.transform());
   auto& rect = static_cast<engine::RectTransform&>(go.transform());
-  rect.anchorMin = anchor_min;
-  rect.anchorMax = anchor_max;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
+  rect.set_anchorMin(anchor_min);
+  rect.set_anchorMax(anchor_max);
+  rect.set_anchoredPosition(position);
+  rect.set_sizeDelta(size);
   return go;
 }
 

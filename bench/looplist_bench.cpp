@@ -35,18 +35,18 @@ struct Grid {
     engine::Screen::SetVirtualSize(540, 960);
     engine::GameObject& canvas = engine::UI::CreateCanvas("Canvas");
     engine::GameObject& view = engine::UI::CreateElement("LevelView", canvas.transform());
-    Rt(view).sizeDelta = {600, 942};
+    Rt(view).set_sizeDelta({600, 942});
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     engine::GameObject& viewport = engine::UI::CreateElement("Viewport", view.transform());
-    Rt(viewport).anchorMin = {0, 0};
-    Rt(viewport).anchorMax = {1, 1};
-    Rt(viewport).sizeDelta = {0, 0};
+    Rt(viewport).set_anchorMin({0, 0});
+    Rt(viewport).set_anchorMax({1, 1});
+    Rt(viewport).set_sizeDelta({0, 0});
     content = &Rt(engine::UI::CreateElement("Content", viewport.transform()));
     scroll.content = content;
     scroll.viewport = &Rt(viewport);
 
     engine::GameObject& tile = engine::UI::CreateElement("Item", canvas.transform());
-    Rt(tile).sizeDelta = {134, 147};
+    Rt(tile).set_sizeDelta({134, 147});
     tile.AddComponent<engine::Image>();
     tile.AddComponent<CommonButton>();
     engine::UI::CreateElement("Text", tile.transform()).AddComponent<engine::Text>();
@@ -99,7 +99,7 @@ void BM_LoopListScrollOneRow(benchmark::State& state) {
   for (auto _ : state) {
     // Down one row and back up, alternately: every pass re-binds one row of four.
     y = y == 0 ? 157.0f : 0.0f;
-    grid.content->anchoredPosition.y = y;
+    grid.content->set_anchoredPosition({grid.content->anchoredPosition().x, y});
     grid.list->RefreshData({0, 0});
   }
   Report(state, grid);

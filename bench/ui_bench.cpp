@@ -28,19 +28,19 @@ void BuildScreen() {
   for (int p = 0; p < 10; ++p) {
     engine::GameObject& panel = engine::UI::CreateElement("Panel" + std::to_string(p), canvas.transform());
     auto& prt = static_cast<engine::RectTransform&>(panel.transform());
-    prt.anchorMin = {0, 0};
-    prt.anchorMax = {1, 1};
-    prt.sizeDelta = {0, 0};
+    prt.set_anchorMin({0, 0});
+    prt.set_anchorMax({1, 1});
+    prt.set_sizeDelta({0, 0});
     for (int b = 0; b < 30; ++b) {
       engine::GameObject& button = engine::UI::CreateElement("Button" + std::to_string(b), panel.transform());
       auto& brt = static_cast<engine::RectTransform&>(button.transform());
-      brt.anchoredPosition = {static_cast<float>((b % 5) * 130 - 260),
-                              static_cast<float>((b / 5) * 150 - 375)};
-      brt.sizeDelta = {120, 120};
+      brt.set_anchoredPosition(
+          {static_cast<float>((b % 5) * 130 - 260), static_cast<float>((b / 5) * 150 - 375)});
+      brt.set_sizeDelta({120, 120});
       button.AddComponent<engine::Image>();
       button.AddComponent<engine::Button>();
       engine::GameObject& icon = engine::UI::CreateElement("Icon", button.transform());
-      static_cast<engine::RectTransform&>(icon.transform()).sizeDelta = {60, 60};
+      static_cast<engine::RectTransform&>(icon.transform()).set_sizeDelta({60, 60});
       icon.AddComponent<engine::Image>().raycastTarget = false;
     }
   }

@@ -79,13 +79,21 @@ void Drag::Update() {
   transform().set_localScale(scale);
 }
 
-bool Drag::FloorPoint(const engine::Vector2& screen, engine::Vector3& point) const {
+Drag::Aim Drag::MouseAim(const engine::Vector2& screen) {
   engine::Camera* camera = engine::Camera::main();
-  if (!camera || groundLayer < 0) return false;
-  const engine::Ray ray = camera->ScreenPointToRay(screen);
+  return {kMousePointer, camera, camera ? camera->ScreenPointToRay(screen) : engine::Ray()};
+}
+
+Drag::Aim Drag::EventAim(const engine::WorldPointerEvent& e) {
+  return {e.pointerId, e.camera.get(), e.ray};
+}
+
+bool Drag::FloorPoint(const Aim& aim, engine::Vector3& point) const {
+  if (!aim.camera || groundLayer < 0) return false;
   // As far as the camera sees: the camera stands as far back as the screen's shape and its angle need to
   // show the whole room, so a fixed reach would lose the far floor on a tall phone.
-  auto hit = engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, 1 << groundLayer);
+  auto hit =
+      engine::Physics::Raycast(aim.ray.origin, aim.ray.direction, aim.camera->farClipPlane, 1 << groundLayer);
   if (!hit) return false;
   point = hit->point;
   return true;
@@ -96,37 +104,37 @@ void Drag::SetAlpha(float alpha) {
 }
 
 void Drag::Press(const engine::Vector2& screen) {
-  PressBy(kMousePointer, screen);
+  PressBy(MouseAim(screen));
 }
 
-void Drag::PressBy(int pointer, const engine::Vector2& screen) {
+void Drag::PressBy(const Aim& aim) {
   GameMgr& game = GameMgr::Instance();
-  if (engine::EventSystem::IsPointerOverGameObject(pointer) || game.IsGameOver) return;
+  if (engine::EventSystem::IsPointerOverGameObject(aim.pointer) || game.IsGameOver) return;
   if (CurrentLevel() == kFirstLevel) EventMgr::Instance().Fire(DragStartEvent::EventId, DragStartEvent());
   if (game.dragObj) return;
   if (joint) joint->connectedBody = target;
   game.dragObj = this;
-  pointer_ = pointer;
+  pointer_ = aim.pointer;
   game.SetDragsActive(false);
   SetAlpha(kHeldAlpha);
   engine::Vector3 point;
-  if (FloorPoint(screen, point)) movePos = point;
+  if (FloorPoint(aim, point)) movePos = point;
   engine::Tween::LocalMoveY(transform(), kLiftHeight, kLiftTime);
 }
 
 void Drag::DragTo(const engine::Vector2& screen) {
-  DragBy(kMousePointer, screen);
+  DragBy(MouseAim(screen));
 }
 
-void Drag::DragBy(int pointer, const engine::Vector2& screen) {
+void Drag::DragBy(const Aim& aim) {
   GameMgr& game = GameMgr::Instance();
-  if (engine::EventSystem::IsPointerOverGameObject(pointer) || game.IsGameOver) {
+  if (engine::EventSystem::IsPointerOverGameObject(aim.pointer) || game.IsGameOver) {
     Release();
     return;
   }
   if (!IsHeld()) return;
   engine::Vector3 point;
-  if (!FloorPoint(screen, point)) return;
+  if (!FloorPoint(aim, point)) return;
   const float moved = glm::distance(point, movePos);
   const engine::Vector3 delta(point.x - movePos.x, 0, point.z - movePos.z);
   const engine::Vector3 position = transform().position();
@@ -159,13 +167,13 @@ void Drag::Release() {
 }
 
 void Drag::OnWorldPointerDown(const engine::WorldPointerEvent& e) {
-  PressBy(e.pointerId, e.position);
+  PressBy(EventAim(e));
 }
 
 // Only the pointer whose press took the handle drags and releases it: a second finger on the held handle
 // neither moves it nor lets it go.
 void Drag::OnWorldPointerHold(const engine::WorldPointerEvent& e) {
-  if (e.pointerId == pointer_) DragBy(e.pointerId, e.position);
+  if (e.pointerId == pointer_) DragBy(EventAim(e));
 }
 
 void Drag::OnWorldPointerUp(const engine::WorldPointerEvent& e) {

@@ -16,9 +16,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Declare.h"
 #include "engine/render/Material.h"
+#include "engine/render/Ray.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 class Drag : public engine::Behaviour, public engine::IWorldPointerHandler {
   TIPTOE_CLASS(Drag)
@@ -57,13 +62,24 @@ class Drag : public engine::Behaviour, public engine::IWorldPointerHandler {
   void OnWorldPointerUp(const engine::WorldPointerEvent& e) override;
 
  private:
+  // Where a pointer step aims: the pointer and the ray from the main camera through it — the event's
+  // own ray for the event system's pointers, one cast here for the mouse steps. One ray per pointer and
+  // frame either way.
+  struct Aim {
+    int pointer;
+    const engine::Camera* camera;  // null: no main camera, so no floor point
+    engine::Ray ray;
+  };
+  static Aim MouseAim(const engine::Vector2& screen);
+  static Aim EventAim(const engine::WorldPointerEvent& e);
+
   // Whether this handle is GameMgr's held handle.
   bool IsHeld() const;
-  // The floor point under the screen point, within the 10-unit ray.
-  bool FloorPoint(const engine::Vector2& screen, engine::Vector3& point) const;
+  // The floor point along the aim's ray, as far as its camera sees.
+  bool FloorPoint(const Aim& aim, engine::Vector3& point) const;
   void SetAlpha(float alpha);
-  void PressBy(int pointer, const engine::Vector2& screen);
-  void DragBy(int pointer, const engine::Vector2& screen);
+  void PressBy(const Aim& aim);
+  void DragBy(const Aim& aim);
 
   // The mouse is pointer 0 (EventSystem.h).
   static constexpr int kMousePointer = 0;

@@ -38,7 +38,7 @@ void ZkPrivacyWindow::ShowPage(bool on, const std::string& page, engine::Text* p
     content->text = page;
     // No layout fitter in the toolkit: the content rectangle is sized to its text here.
     if (auto* rect = dynamic_cast<engine::RectTransform*>(&content->transform())) {
-      rect->sizeDelta.y = content->preferredHeight();
+      rect->set_sizeDelta({rect->sizeDelta().x, content->preferredHeight()});
     }
   }
   if (pageTitle) pageTitle->color = on ? kShownTitle : kHiddenTitle;

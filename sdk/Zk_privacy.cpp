@@ -75,6 +75,6 @@ void Zk_privacy::ScrollToTop() {
   engine::Vector3 at = tran_Content->localPosition();
   at.y = 0;
   tran_Content->set_localPosition(at);
-  tran_Content->anchoredPosition.y = 0;
+  tran_Content->set_anchoredPosition({tran_Content->anchoredPosition().x, 0});
   if (scrollRect) scrollRect->StopMovement();
 }

@@ -162,26 +162,26 @@ void LoopList::AddItem(engine::GameObject& child, int i) {
 void LoopList::CalcChildPosV(LoopListItem& item, int index, bool refresh) {
   engine::RectTransform* rt = item.rectTransform();
   if (!rt) return;
-  rt->anchoredPosition = {0, 0};
+  rt->set_anchoredPosition({0, 0});
   const engine::Vector3 local = rt->localPosition();
   rt->set_localPosition({local.x, local.y, 0});
   if (mIsScale && refresh && index >= mPreNum) rt->set_localScale({0, 0, 0});
   int column = 0, row = 0;
   CellOf(index, column, row);
-  rt->anchoredPosition = {GetBlockSizeX() * static_cast<float>(column),
-                          -GetBlockSizeY() * static_cast<float>(row)};
+  rt->set_anchoredPosition(
+      {GetBlockSizeX() * static_cast<float>(column), -GetBlockSizeY() * static_cast<float>(row)});
 }
 
 void LoopList::CalcChildPosH(LoopListItem& item, int index) {
   engine::RectTransform* rt = item.rectTransform();
   if (!rt) return;
-  rt->anchoredPosition = {0, 0};
+  rt->set_anchoredPosition({0, 0});
   const engine::Vector3 local = rt->localPosition();
   rt->set_localPosition({local.x, local.y, 0});
   int column = 0, row = 0;
   CellOf(index, column, row);
-  rt->anchoredPosition = {GetBlockSizeX() * static_cast<float>(column),
-                          -GetBlockSizeY() * static_cast<float>(row)};
+  rt->set_anchoredPosition(
+      {GetBlockSizeX() * static_cast<float>(column), -GetBlockSizeY() * static_cast<float>(row)});
 }
 
 void LoopList::InitListRenderSize() {
@@ -213,19 +213,19 @@ void LoopList::SetListRenderSize(int num, bool isReset) {
   if (direction == Direction::vertical) {
     const float width = cellSize.x * across + padding.x * (across - 1);  // no padding after the last column
     size = {width, GetBlockSizeY() * lines};
-    if (isReset) content->anchoredPosition = {-0.5f * width, 0};
+    if (isReset) content->set_anchoredPosition({-0.5f * width, 0});
   } else {
     const float height = cellSize.y * across + padding.y * (across - 1);
     size = {GetBlockSizeX() * lines, height};
-    if (isReset) content->anchoredPosition = {0, 0.5f * height};
+    if (isReset) content->set_anchoredPosition({0, 0.5f * height});
   }
   // The size itself, whatever the anchors span (they are a point once InitRendererList has run).
   engine::Vector2 parent_size(0, 0);
   if (auto* parent = dynamic_cast<engine::RectTransform*>(content->parent())) {
     parent_size = engine::RectLayout::Size(*parent);
   }
-  content->sizeDelta = size - parent_size * (content->anchorMax - content->anchorMin);
-  mRectMask = {-(mMaskSize.x * content->pivot.x), -(mMaskSize.y * content->pivot.y), mMaskSize.x,
+  content->set_sizeDelta(size - parent_size * (content->anchorMax() - content->anchorMin()));
+  mRectMask = {-(mMaskSize.x * content->pivot().x), -(mMaskSize.y * content->pivot().y), mMaskSize.x,
                mMaskSize.y};
 }
 
@@ -293,9 +293,9 @@ void LoopList::RenderPass(bool refresh) {
   if (!content) return;  // destroyed
   if (!mDRects.empty()) RequireLayout();
   if (direction == Direction::vertical) {
-    mRectMask.y = -mMaskSize.y - content->anchoredPosition.y;
+    mRectMask.y = -mMaskSize.y - content->anchoredPosition().y;
   } else {
-    mRectMask.x = -content->anchoredPosition.x;
+    mRectMask.x = -content->anchoredPosition().x;
   }
 
   // Left empty however the pass ends: an item class's OnRenderer may throw.
@@ -354,14 +354,14 @@ void LoopList::LocateRenderItemAtIndex(int index, float /*delay*/) {
   const int line = first / count;
   engine::RectTransform* content = mContentRT.get();
   if (!content) return;
-  const engine::Vector2 now = content->anchoredPosition;
+  const engine::Vector2 now = content->anchoredPosition();
   const engine::Vector2 to = direction == Direction::vertical
                                  ? engine::Vector2(now.x, GetBlockSizeY() * static_cast<float>(line))
                                  : engine::Vector2(-GetBlockSizeX() * static_cast<float>(line), now.y);
   const engine::Ref<engine::RectTransform> target(content);
-  engine::Tween::To([target] { return target ? target->anchoredPosition : engine::Vector2(0, 0); },
+  engine::Tween::To([target] { return target ? target->anchoredPosition() : engine::Vector2(0, 0); },
                     [target](engine::Vector2 v) {
-                      if (target) target->anchoredPosition = v;
+                      if (target) target->set_anchoredPosition(v);
                     },
                     to, 0.5f)
       .SetTarget(*content);
@@ -375,8 +375,8 @@ int LoopList::Index() const {
   const engine::RectTransform* content = mContentRT.get();
   if (!content) return 0;
   const bool vertical = direction == Direction::vertical;
-  const float offset = vertical ? std::abs(content->anchoredPosition.y) / GetBlockSizeY()
-                                : std::abs(content->anchoredPosition.x) / GetBlockSizeX();
+  const float offset = vertical ? std::abs(content->anchoredPosition().y) / GetBlockSizeY()
+                                : std::abs(content->anchoredPosition().x) / GetBlockSizeX();
   return static_cast<int>(std::floor(std::clamp(offset, 0.0f, static_cast<float>(Lines()))));
 }
 

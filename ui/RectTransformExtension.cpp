@@ -119,16 +119,16 @@ engine::Rect Normalized(engine::Rect r) {
 
 void RectTransformExtension::SetAnchor(engine::RectTransform& source, AnchorPresets allign, int offsetX,
                                        int offsetY) {
-  source.anchoredPosition = {static_cast<float>(offsetX), static_cast<float>(offsetY)};
+  source.set_anchoredPosition({static_cast<float>(offsetX), static_cast<float>(offsetY)});
   Box box;
   if (!AnchorBox(allign, box)) return;
-  source.anchorMin = box.min;
-  source.anchorMax = box.max;
+  source.set_anchorMin(box.min);
+  source.set_anchorMax(box.max);
 }
 
 void RectTransformExtension::SetPivot(engine::RectTransform& source, PivotPresets preset) {
   engine::Vector2 pivot;
-  if (PivotPoint(preset, pivot)) source.pivot = pivot;
+  if (PivotPoint(preset, pivot)) source.set_pivot(pivot);
 }
 
 engine::Rect RectTransformExtension::WorldRect(engine::RectTransform& rectTransform) {
@@ -137,7 +137,7 @@ engine::Rect RectTransformExtension::WorldRect(engine::RectTransform& rectTransf
   const engine::Vector3 scale = rectTransform.lossyScale();
   const engine::Vector3 position = rectTransform.position();
   const float w = size.x * scale.x, h = size.y * scale.y;
-  return {position.x - w * rectTransform.pivot.x, position.y - h * rectTransform.pivot.y, w, h};
+  return {position.x - w * rectTransform.pivot().x, position.y - h * rectTransform.pivot().y, w, h};
 }
 
 bool RectTransformExtension::RectOverlaps(const engine::Rect& a, const engine::Rect& b) {

@@ -50,6 +50,10 @@ bool Audio::Install(bool headless) {
   return s.device;
 }
 
+void Audio::PreloadDevice() {
+  SdlMixerBackend::Preload();
+}
+
 void Audio::Shutdown() {
   AudioState& s = GetAudioState();
   // The sources' voices belong to the backend going away; they keep their state and sound again only

@@ -27,6 +27,9 @@ class Audio {
  public:
   // Returns whether a device opened. Installing again first shuts the previous backend down.
   static bool Install(bool headless);
+  // Loads the sound library Install opens the device with, on any thread, ahead of Install (which
+  // otherwise loads it itself).
+  static void PreloadDevice();
   // Stops every voice, closes the device and removes the frame hook; the silent backend stays in place.
   static void Shutdown();
 

@@ -24,6 +24,9 @@ namespace engine {
 class SdlMixerBackend final : public AudioBackend {
  public:
   static std::unique_ptr<SdlMixerBackend> Open(std::string* error);
+  // Loads SDL_mixer now, on any thread, so that Open need not: the library is opened with the first of
+  // the two.
+  static void Preload();
   ~SdlMixerBackend() override;
 
   const char* name() const override { return "SDL_mixer"; }

@@ -11,10 +11,77 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
+
+// libcurl, opened for the first request or address check: most runs of the game make none, and mapping
+// the library with its TLS and protocol dependencies is a noticeable part of the start-up.
+struct CurlApi {
+  std::string error;  // empty when every entry point below is set
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_strerror) multi_strerror = nullptr;
+  decltype(&curl_url) url = nullptr;
+  decltype(&curl_url_set) url_set = nullptr;
+  decltype(&curl_url_get) url_get = nullptr;
+  decltype(&curl_url_cleanup) url_cleanup = nullptr;
+  decltype(&curl_strequal) strequal = nullptr;
+  decltype(&curl_free) free = nullptr;
+};
+
+// Never closed: transfers may still run while static destructors do.
+const CurlApi& Curl() {
+  static const CurlApi* api = [] {
+    auto* c = new CurlApi();
+    std::string why;
+    void* library = OpenSharedLibrary({"libcurl.so.4", "libcurl.so"}, why);
+    if (!library) {
+      c->error = "libcurl cannot be loaded (" + why + ")";
+      return c;
+    }
+    bool found = true;
+    auto bind = [&](const char* symbol, auto*& entry) {
+      found = BindSymbol(library, symbol, entry) && found;
+    };
+    bind("curl_global_init", c->global_init);
+    bind("curl_easy_init", c->easy_init);
+    bind("curl_easy_setopt", c->easy_setopt);
+    bind("curl_easy_getinfo", c->easy_getinfo);
+    bind("curl_easy_strerror", c->easy_strerror);
+    bind("curl_easy_cleanup", c->easy_cleanup);
+    bind("curl_multi_init", c->multi_init);
+    bind("curl_multi_add_handle", c->multi_add_handle);
+    bind("curl_multi_remove_handle", c->multi_remove_handle);
+    bind("curl_multi_perform", c->multi_perform);
+    bind("curl_multi_info_read", c->multi_info_read);
+    bind("curl_multi_strerror", c->multi_strerror);
+    bind("curl_url", c->url);
+    bind("curl_url_set", c->url_set);
+    bind("curl_url_get", c->url_get);
+    bind("curl_url_cleanup", c->url_cleanup);
+    bind("curl_strequal", c->strequal);
+    bind("curl_free", c->free);
+    if (!found) {
+      c->error = "this libcurl lacks an entry point the game uses";
+    } else if (c->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      c->error = "libcurl could not start";
+    }
+    return c;
+  }();
+  return *api;
+}
 
 struct Transfer {
   std::uint64_t id = 0;
@@ -32,8 +99,6 @@ struct Transfer {
 };
 
 struct State {
-  State() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-
   CURLM* multi = nullptr;
   std::uint64_t next_id = 1;
   // Ordered by id, so every walk over the requests is in start order.
@@ -84,14 +149,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 // Null with `error` set if the handle cannot be made.
 CURL* MakeEasy(Transfer& t, const HttpOptions& o, std::string& error) {
-  CURL* easy = curl_easy_init();
+  CURL* easy = Curl().easy_init();
   if (!easy) {
     error = "cannot create a transfer";
     return nullptr;
   }
   bool set = true;
   auto opt = [&](CURLoption option, auto value) {
-    set = set && curl_easy_setopt(easy, option, value) == CURLE_OK;
+    set = set && Curl().easy_setopt(easy, option, value) == CURLE_OK;
   };
   opt(CURLOPT_URL, t.url.c_str());
   opt(CURLOPT_HTTPGET, 1L);
@@ -112,7 +177,7 @@ CURL* MakeEasy(Transfer& t, const HttpOptions& o, std::string& error) {
   opt(CURLOPT_ERRORBUFFER, t.error_buffer);
   opt(CURLOPT_PRIVATE, static_cast<void*>(&t));
   if (!set) {
-    curl_easy_cleanup(easy);
+    Curl().easy_cleanup(easy);
     error = "this libcurl cannot enforce the transfer rules (https only, verified certificates)";
     return nullptr;
   }
@@ -121,16 +186,16 @@ CURL* MakeEasy(Transfer& t, const HttpOptions& o, std::string& error) {
 
 void Detach(State& s, Transfer& t) {
   if (!t.easy) return;
-  curl_multi_remove_handle(s.multi, t.easy);
-  curl_easy_cleanup(t.easy);
+  Curl().multi_remove_handle(s.multi, t.easy);
+  Curl().easy_cleanup(t.easy);
   t.easy = nullptr;
 }
 
 void Finish(State& s, Transfer& t, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.response.status = status;
-  const std::string detail = t.error_buffer[0] ? t.error_buffer : curl_easy_strerror(code);
+  const std::string detail = t.error_buffer[0] ? t.error_buffer : Curl().easy_strerror(code);
   std::string error;
   if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     error = "the response is larger than " + std::to_string(t.max_body_bytes) + " bytes; transfer aborted";
@@ -160,31 +225,32 @@ void Drop(State& s, std::uint64_t id) {
 }  // namespace
 
 std::string Http::CheckUrl(std::string_view url) {
-  St();  // curl_global_init before the URL parser
   if (url.empty()) return "the address is empty";
   for (const char c : url) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7f)
       return "the address holds a blank, a control character or a non-ASCII byte";
   }
+  if (const std::string& error = Curl().error; !error.empty()) return error;
   const std::string text(url);
-  CURLU* parsed = curl_url();
+  CURLU* parsed = Curl().url();
   if (!parsed) return "cannot parse the address";
   std::string problem;
-  if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+  if (Curl().url_set(parsed, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
     problem = "not a valid absolute address";
   } else {
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !curl_strequal(scheme, "https")) {
+    if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        !Curl().strequal(scheme, "https")) {
       problem = "only https:// addresses are allowed";
-    } else if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || host[0] == '\0') {
+    } else if (Curl().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK || host[0] == '\0') {
       problem = "the address names no host";
     }
-    curl_free(scheme);
-    curl_free(host);
+    Curl().free(scheme);
+    Curl().free(host);
   }
-  curl_url_cleanup(parsed);
+  Curl().url_cleanup(parsed);
   return problem;
 }
 
@@ -203,13 +269,13 @@ HttpHandle Http::Get(const std::string& url, HttpCallback done, const HttpOption
   std::string error = CheckUrl(url);
   if (error.empty()) error = CheckOptions(options);
   if (error.empty()) {
-    if (!s.multi) s.multi = curl_multi_init();
+    if (!s.multi) s.multi = Curl().multi_init();
     if (!s.multi) error = "cannot start the transfer engine";
   }
   if (error.empty()) {
     transfer.easy = MakeEasy(transfer, options, error);
-    if (transfer.easy && curl_multi_add_handle(s.multi, transfer.easy) != CURLM_OK) {
-      curl_easy_cleanup(transfer.easy);
+    if (transfer.easy && Curl().multi_add_handle(s.multi, transfer.easy) != CURLM_OK) {
+      Curl().easy_cleanup(transfer.easy);
       transfer.easy = nullptr;
       error = "cannot start the transfer";
     }
@@ -264,13 +330,13 @@ void Http::Poll() {
     active = active || t->easy;
   if (active) {
     int running = 0;
-    const CURLMcode code = curl_multi_perform(s.multi, &running);
-    if (code != CURLM_OK) Debug::LogError(std::string("http: ") + curl_multi_strerror(code));
+    const CURLMcode code = Curl().multi_perform(s.multi, &running);
+    if (code != CURLM_OK) Debug::LogError(std::string("http: ") + Curl().multi_strerror(code));
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(s.multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       char* user = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+      Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
       auto* t = reinterpret_cast<Transfer*>(user);
       const CURLcode result = message->data.result;  // read before Finish frees the handle
       Finish(s, *t, result);

@@ -59,6 +59,10 @@ class GlBackend final : public RenderBackend {
   GLuint Compile(const char* vertex, const char* fragment, std::string& error);
   const GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(const TextureView& view);
+  // The mesh and depth programs and the shadow map, made for the first frame that draws a mesh: a screen
+  // of pictures and text alone (the title, the splash) needs only the sprite program. False, with the
+  // reason logged once, when the driver cannot make them; meshes are then not drawn.
+  bool MeshProgramsReady();
   void DrawShadowMap(const Frame& frame);
   // The multisampled picture of `width` × `height`, made or remade to fit; false when there is none.
   bool BindPicture(int width, int height);
@@ -71,6 +75,7 @@ class GlBackend final : public RenderBackend {
   // Over the casters' bounds (a room's furniture and people, not its floor): about 7 mm a texel.
   static constexpr int kShadowSize = 1024;
   GLuint shadow_fbo_ = 0, shadow_map_ = 0;
+  bool mesh_programs_failed_ = false;
   bool shadow_ready_ = false;  // the map holds this frame's casters
   // What the map was drawn from: it is drawn again only when a caster or the light moved or changed.
   struct CasterKey {
@@ -150,33 +155,11 @@ bool GlBackend::Init(std::string& error) {
     error = std::string("the GL ES 3.0 entry point ") + missing + " is missing";
     return false;
   }
-  mesh_.id = Compile(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
-  if (!mesh_.id) return false;
   sprite_.id = Compile(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error);
   if (!sprite_.id) return false;
-  depth_.id = Compile(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, error);
-  if (!depth_.id) return false;
-  auto at = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-  mesh_.mvp = at(mesh_.id, "u_mvp");
-  mesh_.normal_matrix = at(mesh_.id, "u_normal_matrix");
-  mesh_.color = at(mesh_.id, "u_color");
-  mesh_.texture = at(mesh_.id, "u_texture");
-  mesh_.textured = at(mesh_.id, "u_textured");
-  mesh_.lit = at(mesh_.id, "u_lit");
-  mesh_.light_direction = at(mesh_.id, "u_light_direction");
-  mesh_.light_color = at(mesh_.id, "u_light_color");
-  mesh_.ambient = at(mesh_.id, "u_ambient");
-  mesh_.ground = at(mesh_.id, "u_ground");
-  mesh_.model = at(mesh_.id, "u_model");
-  mesh_.shadow_matrix = at(mesh_.id, "u_shadow_matrix");
-  mesh_.shadow_map = at(mesh_.id, "u_shadow_map");
-  mesh_.shadows = at(mesh_.id, "u_shadows");
-  mesh_.shadow_strength = at(mesh_.id, "u_shadow_strength");
-  mesh_.shadow_texel = at(mesh_.id, "u_shadow_texel");
-  depth_.mvp = at(depth_.id, "u_mvp");
-  sprite_.matrix = at(sprite_.id, "u_matrix");
-  sprite_.texture = at(sprite_.id, "u_texture");
-  sprite_.coverage = at(sprite_.id, "u_coverage");
+  sprite_.matrix = gl::GetUniformLocation(sprite_.id, "u_matrix");
+  sprite_.texture = gl::GetUniformLocation(sprite_.id, "u_texture");
+  sprite_.coverage = gl::GetUniformLocation(sprite_.id, "u_coverage");
 
   gl::GenVertexArrays(1, &sprite_vao_);
   gl::GenBuffers(1, &sprite_vbo_);
@@ -193,30 +176,6 @@ bool GlBackend::Init(std::string& error) {
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
   gl::BindVertexArray(0);
-
-  // The shadow map: a depth texture compared on lookup, filtered between texels.
-  gl::GenTextures(1, &shadow_map_);
-  gl::BindTexture(GL_TEXTURE_2D, shadow_map_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  gl::GenFramebuffers(1, &shadow_fbo_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
-  const GLenum none = GL_NONE;
-  gl::DrawBuffers(1, &none);
-  gl::ReadBuffer(GL_NONE);
-  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Debug::LogWarning("render: no shadow map on this driver; lights cast no shadows");
-    gl::DeleteFramebuffers(1, &shadow_fbo_);
-    shadow_fbo_ = 0;
-  }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // 4× multisampling where the driver offers it. A software rasteriser (Mesa's llvmpipe, in CI and on
   // machines without a GPU) pays for every sample in full, so there the edges stay unsmoothed unless
@@ -346,6 +305,64 @@ GLuint GlBackend::Texture(const TextureView& view) {
   return t.id;
 }
 
+bool GlBackend::MeshProgramsReady() {
+  if (mesh_.id) return true;
+  if (mesh_programs_failed_) return false;
+  std::string error;
+  mesh_.id = Compile(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
+  if (mesh_.id) depth_.id = Compile(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, error);
+  if (!depth_.id) {
+    if (mesh_.id) gl::DeleteProgram(mesh_.id);
+    mesh_.id = 0;
+    mesh_programs_failed_ = true;
+    Debug::LogError("render: " + error + "; meshes are not drawn");
+    return false;
+  }
+  auto at = [](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
+  mesh_.mvp = at(mesh_.id, "u_mvp");
+  mesh_.normal_matrix = at(mesh_.id, "u_normal_matrix");
+  mesh_.color = at(mesh_.id, "u_color");
+  mesh_.texture = at(mesh_.id, "u_texture");
+  mesh_.textured = at(mesh_.id, "u_textured");
+  mesh_.lit = at(mesh_.id, "u_lit");
+  mesh_.light_direction = at(mesh_.id, "u_light_direction");
+  mesh_.light_color = at(mesh_.id, "u_light_color");
+  mesh_.ambient = at(mesh_.id, "u_ambient");
+  mesh_.ground = at(mesh_.id, "u_ground");
+  mesh_.model = at(mesh_.id, "u_model");
+  mesh_.shadow_matrix = at(mesh_.id, "u_shadow_matrix");
+  mesh_.shadow_map = at(mesh_.id, "u_shadow_map");
+  mesh_.shadows = at(mesh_.id, "u_shadows");
+  mesh_.shadow_strength = at(mesh_.id, "u_shadow_strength");
+  mesh_.shadow_texel = at(mesh_.id, "u_shadow_texel");
+  depth_.mvp = at(depth_.id, "u_mvp");
+
+  // The shadow map: a depth texture compared on lookup, filtered between texels.
+  gl::GenTextures(1, &shadow_map_);
+  gl::BindTexture(GL_TEXTURE_2D, shadow_map_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadow_fbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Debug::LogWarning("render: no shadow map on this driver; lights cast no shadows");
+    gl::DeleteFramebuffers(1, &shadow_fbo_);
+    shadow_fbo_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
 void GlBackend::Draw(const Frame& frame) {
   width_ = frame.width;
   height_ = frame.height;
@@ -355,7 +372,13 @@ void GlBackend::Draw(const Frame& frame) {
       glm::translate(glm::mat4(1.0f), Vector3(2.0f * frame.shake.x / std::max(frame.width, 1),
                                               2.0f * frame.shake.y / std::max(frame.height, 1), 0));
 
-  shadow_ready_ = frame.light.enabled && frame.light.shadows && shadow_fbo_ && !frame.shadow_casters.empty();
+  // Made before any of the frame's framebuffers is bound.
+  const bool meshes =
+      !frame.shadow_casters.empty() || std::any_of(frame.cameras.begin(), frame.cameras.end(),
+                                                   [](const CameraPass& p) { return !p.draws.empty(); });
+  const bool mesh_programs = meshes && MeshProgramsReady();
+  shadow_ready_ = frame.light.enabled && frame.light.shadows && !frame.shadow_casters.empty() &&
+                  mesh_programs && shadow_fbo_;
   if (shadow_ready_) DrawShadowMap(frame);
 
   // The whole drawable, side bars included.
@@ -504,6 +527,8 @@ void GlBackend::DrawCamera(const Frame& frame, const CameraPass& pass, const glm
     gl::Clear(bits);
     gl::Disable(GL_SCISSOR_TEST);
   }
+  // A camera with nothing in view only clears.
+  if (pass.draws.empty() || !mesh_.id) return;
 
   const glm::mat4 view_projection = shake * pass.projection * pass.view;
   gl::Enable(GL_DEPTH_TEST);

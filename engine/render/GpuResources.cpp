@@ -1,17 +1,20 @@
 #include "engine/render/GpuResources.h"
 
+#include <atomic>
+
 namespace engine::gpu {
 
 namespace {
-ForgetHook g_hook = nullptr;
-}
+// Content may load (and drop meshes) on another thread while the backend starts and installs its hook.
+std::atomic<ForgetHook> g_hook = nullptr;
+}  // namespace
 
 void SetForgetHook(ForgetHook hook) {
-  g_hook = hook;
+  g_hook.store(hook);
 }
 
 void Forget(const void* key) {
-  if (g_hook) g_hook(key);
+  if (ForgetHook hook = g_hook.load()) hook(key);
 }
 
 }  // namespace engine::gpu

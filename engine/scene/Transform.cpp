@@ -30,11 +30,24 @@ TIPTOE_REFLECT(Transform, Component) {
 }
 
 TIPTOE_REFLECT(RectTransform, Transform) {
-  t.field("anchoredPosition", &RectTransform::anchoredPosition);
-  t.field("sizeDelta", &RectTransform::sizeDelta);
-  t.field("anchorMin", &RectTransform::anchorMin);
-  t.field("anchorMax", &RectTransform::anchorMax);
-  t.field("pivot", &RectTransform::pivot);
+  t.property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition);
+  t.property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta);
+  t.property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin);
+  t.property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax);
+  t.property("pivot", &RectTransform::pivot, &RectTransform::set_pivot);
+}
+
+void Transform::LayoutMoved() {
+  static_cast<RectTransform*>(this)->MarkLayout();
+}
+
+void RectTransform::MarkLayout() {
+  layout_marked_ = true;
+  for (Transform* p = parent(); p && p->feeds_layout_; p = p->parent()) {
+    auto* rect = static_cast<RectTransform*>(p);
+    if (rect->layout_marked_) break;
+    rect->layout_marked_ = true;
+  }
 }
 
 namespace {

@@ -103,14 +103,21 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class World;
+  friend class RectTransform;
 
-  void Moved() { moved_at_ = ++change_count_; }
+  void Moved() {
+    moved_at_ = ++change_count_;
+    if (feeds_layout_) LayoutMoved();
+  }
   void Rescaled() { moved_at_ = rescaled_at_ = last_rescale_ = ++change_count_; }
   // Its object's parent link was set or cleared.
   void Reparented() {
     Rescaled();
     ++hierarchy_version_;
+    if (feeds_layout_) LayoutMoved();
   }
+  // A RectTransform's local placement or parent changed: the UI layout must look at it again.
+  void LayoutMoved();
 
   static inline std::uint64_t change_count_ = 0;
   static inline std::uint64_t hierarchy_version_ = 0;
@@ -122,6 +129,7 @@ class Transform : public Component {
   Vector3 local_scale_{1, 1, 1};
   std::uint64_t moved_at_ = ++change_count_;               // any change: position, rotation, scale, parent
   std::uint64_t rescaled_at_ = last_rescale_ = moved_at_;  // scale or parent
+  bool feeds_layout_ = false;                              // a RectTransform
 };
 
 }  // namespace engine

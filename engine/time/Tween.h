@@ -3,7 +3,7 @@
 //   Tween::LocalMoveY(handle.transform(), 0.3f, 0.3f);                        // lift, default ease
 //   Tween::Scale(button.transform(), normal * 1.1f, 0.2f).SetEase(Ease::OutBack);
 //   Tween::LookAt(marker.transform(), camera_position, 0.1f, AxisConstraint::X, kWorldUp);
-//   Tween::To([&] { return rect.anchoredPosition; }, [&](Vector2 v) { rect.anchoredPosition = v; },
+//   Tween::To([&] { return rect.anchoredPosition(); }, [&](Vector2 v) { rect.set_anchoredPosition(v); },
 //             Vector2(0, 400), 0.5f).SetTarget(rect);
 //
 // A tween starts at once: its start value is read on the first TickAll after its delay ends (step 7 of

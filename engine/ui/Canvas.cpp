@@ -92,11 +92,11 @@ void Canvas::Drive() {
   if (!rt || !isRootCanvas()) return;
   const Vector2 screen = ScreenSize();
   const float s = scaleFactor();
-  rt->anchorMin = {0, 0};
-  rt->anchorMax = {0, 0};
-  rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = screen / s;
-  rt->anchoredPosition = screen * 0.5f;
+  rt->set_anchorMin({0, 0});
+  rt->set_anchorMax({0, 0});
+  rt->set_pivot({0.5f, 0.5f});
+  rt->set_sizeDelta(screen / s);
+  rt->set_anchoredPosition(screen * 0.5f);
   // Only what differs, so a steady screen leaves the canvas's change stamps (Transform.h) alone.
   const Vector3 position(screen.x * 0.5f, screen.y * 0.5f, 0.0f), scale(s, s, s);
   if (rt->localPosition() != position) rt->set_localPosition(position);

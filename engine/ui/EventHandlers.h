@@ -6,7 +6,8 @@
 //
 //   class Knob : public Behaviour, public IPointerDownHandler, public IDragHandler {
 //     void OnPointerDown(PointerEventData& e) override { ... }
-//     void OnDrag(PointerEventData& e) override { rect->anchoredPosition += e.delta / scale; }
+//     void OnDrag(PointerEventData& e) override { rect->set_anchoredPosition(rect->anchoredPosition() +
+//     e.delta / scale); }
 //   };
 //
 // The order for one pointer in one frame: a press sends enter (the pointer arrived), down, then

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Camera;
 class Graphic;
 
 // What a pointer hit on the UI: the front-most graphic's object.
@@ -63,9 +64,12 @@ struct WorldPointerEvent {
   Vector2 position{0, 0};       // pixels, origin bottom-left
   Vector2 delta{0, 0};          // since the previous frame
   Vector2 pressPosition{0, 0};  // where the press began
-  Ray ray;                      // from the main camera through `position`
+  Ray ray;                      // from `camera` through `position`
   Ref<GameObject> target;       // the object that took the press
   Ref<Object> hit;              // what the raycaster returned at the press (a collider, say)
+  // The main camera when the event was made; null when there was none, and `ray` is then unset. Handlers
+  // that need what lies under the pointer cast along `ray` rather than making a ray of their own.
+  Ref<Camera> camera;
   // On release: whether the pointer is still over `target` (always false when no raycaster or camera).
   bool releasedOverTarget = false;
 };

@@ -32,7 +32,7 @@ bool HasCanvasAbove(const GameObject& object) {
 }
 
 Vector2 AnchoredSpanSize(const RectTransform& rt, const Vector2& parent_size) {
-  return parent_size * (rt.anchorMax - rt.anchorMin) + rt.sizeDelta;
+  return parent_size * (rt.anchorMax() - rt.anchorMin()) + rt.sizeDelta();
 }
 
 // Keeps localPosition and anchoredPosition in step (see the header) for an element placed against
@@ -42,19 +42,22 @@ void PlaceAgainstAnchor(RectTransform& rt, const Vector2& anchor_ref) {
   RectTransform::LayoutMemo& memo = rt.layoutMemo;
   const Vector3 lp = rt.localPosition();
   Vector2 local(lp.x, lp.y);
-  const bool known = memo.generation == LayoutGeneration() && rt.anchoredPosition == memo.anchored;
+  const bool known = memo.generation == LayoutGeneration() && rt.anchoredPosition() == memo.anchored;
   if (known && local == memo.local && anchor_ref == memo.anchorRef) return;
   if (known && local != memo.local) {
-    rt.anchoredPosition = local - anchor_ref;
+    rt.set_anchoredPosition(local - anchor_ref);
   } else {
-    const Vector2 want = anchor_ref + rt.anchoredPosition;
+    const Vector2 want = anchor_ref + rt.anchoredPosition();
     // Within rounding of where it is already: leave it, so a round trip never drifts.
     if (glm::length(want - local) > 1e-4f) {
       rt.set_localPosition({want.x, want.y, lp.z});
       local = want;
     }
   }
-  memo = {local, rt.anchoredPosition, anchor_ref, LayoutGeneration()};
+  memo.local = local;
+  memo.anchored = rt.anchoredPosition();
+  memo.anchorRef = anchor_ref;
+  memo.generation = LayoutGeneration();
 }
 
 // Places one element whose parent is already placed; returns its size for its children. `under_canvas`
@@ -69,18 +72,35 @@ Vector2 SyncOne(RectTransform& rt, const Vector2& parent_size, const Vector2& pa
     }
   }
   PlaceAgainstAnchor(
-      rt, -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin, rt.anchorMax, rt.pivot));
+      rt, -parent_pivot * parent_size + parent_size * glm::mix(rt.anchorMin(), rt.anchorMax(), rt.pivot()));
   return AnchoredSpanSize(rt, parent_size);
+}
+
+// Whether a whole-tree pass must go into a child handed this parent size and pivot: something in its
+// subtree was marked (RectTransform.h), the last pass handed it another size or pivot, or none did since
+// Reset. Otherwise nothing its placement, or that of anything below it, depends on has changed, and the
+// pass would write nothing there.
+bool TreeNeedsPass(const RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot) {
+  const RectTransform::LayoutMemo& memo = rt.layoutMemo;
+  return rt.layoutMarked() || memo.treeGeneration != LayoutGeneration() || memo.parentSize != parent_size ||
+         memo.parentPivot != parent_pivot;
 }
 
 void SyncSubtree(RectTransform& rt, const Vector2& parent_size, const Vector2& parent_pivot,
                  bool under_canvas) {
   const Vector2 size = SyncOne(rt, parent_size, parent_pivot, under_canvas);
+  RectTransform::LayoutMemo& memo = rt.layoutMemo;
+  memo.parentSize = parent_size;
+  memo.parentPivot = parent_pivot;
+  memo.treeGeneration = LayoutGeneration();
   const GameObject& object = rt.gameObject();
   for (size_t i = 0; i < object.childCount(); ++i) {
-    if (RectTransform* crt = ui_lookup::Rect(*object.child(i)))
-      SyncSubtree(*crt, size, rt.pivot, under_canvas);
+    RectTransform* crt = ui_lookup::Rect(*object.child(i));
+    if (crt && TreeNeedsPass(*crt, size, rt.pivot())) SyncSubtree(*crt, size, rt.pivot(), under_canvas);
   }
+  // Last, once the subtree is done: the pass's own writes above marked this element and, up to here,
+  // its ancestors, which are still in the pass and are cleared on the way back.
+  rt.ClearLayoutMark();
 }
 
 float Cross(const Vector2& a, const Vector2& b) {
@@ -106,7 +126,7 @@ Vector2 RectLayout::Size(const RectTransform& rt) {
 
 Rect RectLayout::LocalRect(const RectTransform& rt) {
   const Vector2 size = Size(rt);
-  const Vector2 lo = -rt.pivot * size;
+  const Vector2 lo = -rt.pivot() * size;
   return {lo.x, lo.y, size.x, size.y};
 }
 
@@ -118,7 +138,7 @@ void RectLayout::Sync(RectTransform& rt) {
   bool under_canvas = HasCanvasAbove(chain.back()->gameObject());
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     size = SyncOne(**it, size, pivot, under_canvas);
-    pivot = (*it)->pivot;
+    pivot = (*it)->pivot();
   }
 }
 
@@ -127,7 +147,7 @@ void RectLayout::SyncTree(RectTransform& root) {
   const bool under_canvas = HasCanvasAbove(root.gameObject());
   if (parent) {
     Sync(*parent);
-    SyncSubtree(root, Size(*parent), parent->pivot, under_canvas);
+    SyncSubtree(root, Size(*parent), parent->pivot(), under_canvas);
   } else {
     SyncSubtree(root, {0, 0}, {0, 0}, under_canvas);
   }
@@ -144,7 +164,7 @@ void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, Vector2
 
 void RectLayout::CornersOf(const RectTransform& rt, const Vector2& size, const glm::mat4& world,
                            Vector2 (&corners)[4]) {
-  const Vector2 lo = -rt.pivot * size, hi = lo + size;
+  const Vector2 lo = -rt.pivot() * size, hi = lo + size;
   const Vector2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
   for (int i = 0; i < 4; ++i)
     corners[i] = Vector2(world * glm::vec4(local[i], 0.0f, 1.0f));

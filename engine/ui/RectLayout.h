@@ -20,7 +20,9 @@
 // never synced takes its anchoredPosition (what content authors). The UI toolkit syncs every canvas at
 // the start of the event step and before drawing, and every query here syncs the element's chain of
 // ancestors first; code that reads transform().position() right after writing anchoredPosition calls
-// Sync() (the counterpart of forcing a rect-transform update).
+// Sync() (the counterpart of forcing a rect-transform update). A whole-tree pass goes only into the
+// subtrees where an element was marked since (every write that can move one marks it: RectTransform.h)
+// and into those whose parent's size or pivot changed; anywhere else it would write nothing.
 //
 // Not here: layout groups, content-size fitters, aspect-ratio fitters; rotation about x or y (UI
 // elements are flat on the screen).
@@ -58,7 +60,7 @@ class RectLayout {
   static Rect LocalRect(const RectTransform& rt);
   // Brings the element and its ancestors up to date (see the opening paragraph), root first.
   static void Sync(RectTransform& rt);
-  // The element and its whole subtree (inactive parts included), top-down: one pass per canvas a frame.
+  // The element and its subtree (inactive parts included), top-down: one pass per canvas a frame.
   static void SyncTree(RectTransform& root);
 
   // Corners in screen pixels, counter-clockwise from the bottom-left. Syncs the chain first.

@@ -102,7 +102,7 @@ void ScrollRect::UpdateBounds() const {
   const Vector2 excess = view_bounds_.size() - size;
   for (int a = 0; a < 2; ++a) {
     if (excess[a] > 0) {
-      center[a] -= excess[a] * (content->pivot[a] - 0.5f);
+      center[a] -= excess[a] * (content->pivot()[a] - 0.5f);
       size[a] = view_bounds_.size()[a];
     }
   }
@@ -128,10 +128,10 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   if (!content) return;
-  if (!horizontal) position.x = content->anchoredPosition.x;
-  if (!vertical) position.y = content->anchoredPosition.y;
-  if (position == content->anchoredPosition) return;
-  content->anchoredPosition = position;
+  if (!horizontal) position.x = content->anchoredPosition().x;
+  if (!vertical) position.y = content->anchoredPosition().y;
+  if (position == content->anchoredPosition()) return;
+  content->set_anchoredPosition(position);
   RectLayout::Sync(*content);
   UpdateBounds();
 }
@@ -149,9 +149,11 @@ void ScrollRect::SetNormalizedOn(float value, int a) {
   UpdateBounds();
   const float hidden = content_bounds_.size()[a] - view_bounds_.size()[a];
   const float target_min = view_bounds_.min()[a] - value * hidden;
-  const float moved = content->anchoredPosition[a] + target_min - content_bounds_.min()[a];
-  if (std::abs(content->anchoredPosition[a] - moved) <= 0.01f) return;
-  content->anchoredPosition[a] = moved;
+  const float moved = content->anchoredPosition()[a] + target_min - content_bounds_.min()[a];
+  if (std::abs(content->anchoredPosition()[a] - moved) <= 0.01f) return;
+  Vector2 position = content->anchoredPosition();
+  position[a] = moved;
+  content->set_anchoredPosition(position);
   RectLayout::Sync(*content);
   velocity_[a] = 0;
   UpdateBounds();
@@ -191,7 +193,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!isActiveAndEnabled() || !view || !content) return;
   UpdateBounds();
   if (!RectLayout::ScreenPointToLocalPoint(*view, eventData.position, pointer_start_)) return;
-  content_start_ = content->anchoredPosition;
+  content_start_ = content->anchoredPosition();
   dragging_ = true;
 }
 
@@ -202,7 +204,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   if (!RectLayout::ScreenPointToLocalPoint(*view, eventData.position, local)) return;
   UpdateBounds();
   Vector2 position = content_start_ + (local - pointer_start_);
-  const Vector2 offset = CalculateOffset(position - content->anchoredPosition);
+  const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
   position += offset;
   if (movementType == MovementType::Elastic) {
     for (int a = 0; a < 2; ++a) {
@@ -223,7 +225,7 @@ void ScrollRect::LateUpdate() {
   if (dt > 0) {
     Vector2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != Vector2(0, 0) || velocity_ != Vector2(0, 0))) {
-      Vector2 position = content->anchoredPosition;
+      Vector2 position = content->anchoredPosition();
       for (int a = 0; a < 2; ++a) {
         if (movementType == MovementType::Elastic && offset[a] != 0) {
           float speed = velocity_[a];
@@ -238,23 +240,23 @@ void ScrollRect::LateUpdate() {
         }
       }
       if (movementType == MovementType::Clamped)
-        position += CalculateOffset(position - content->anchoredPosition);
+        position += CalculateOffset(position - content->anchoredPosition());
       SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia) {
-      const Vector2 measured = (content->anchoredPosition - last_position_) / dt;
+      const Vector2 measured = (content->anchoredPosition() - last_position_) / dt;
       velocity_ = glm::mix(velocity_, measured, std::min(1.0f, dt * 10.0f));
     }
   }
   if (!horizontal) velocity_.x = 0;
   if (!vertical) velocity_.y = 0;
-  last_position_ = content->anchoredPosition;
+  last_position_ = content->anchoredPosition();
 }
 
 void ScrollRect::NotifyIfChanged() {
   if (!content) return;
   UpdateBounds();
-  const Vector2 position = content->anchoredPosition;
+  const Vector2 position = content->anchoredPosition();
   const Vector2 content_size = content_bounds_.size(), view_size = view_bounds_.size();
   const bool changed = position != notified_position_ || content_size != notified_content_size_ ||
                        view_size != notified_view_size_;
@@ -280,7 +282,7 @@ void ScrollRect::DispatchChanges() {
 void ScrollRect::OnEnable() {
   EnabledScrollRects().push_back(Ref<ScrollRect>(this));
   has_notified_state_ = false;
-  if (content) last_position_ = content->anchoredPosition;
+  if (content) last_position_ = content->anchoredPosition();
 }
 
 void ScrollRect::OnDisable() {

@@ -94,14 +94,14 @@ void Slider::UpdateVisuals() {
     } else {
       hi[a] = n;
     }
-    fill->anchorMin = lo;
-    fill->anchorMax = hi;
+    fill->set_anchorMin(lo);
+    fill->set_anchorMax(hi);
   }
   if (RectTransform* handle = handleRect.get()) {
     Vector2 lo(0, 0), hi(1, 1);
     lo[a] = hi[a] = reversed() ? 1.0f - n : n;
-    handle->anchorMin = lo;
-    handle->anchorMax = hi;
+    handle->set_anchorMin(lo);
+    handle->set_anchorMax(hi);
   }
 }
 

@@ -89,7 +89,10 @@ WorldPointerEvent Event(const Pointer& p, const WorldPress& press) {
   e.pressPosition = press.press_position;
   e.target = press.target;
   e.hit = press.hit;
-  if (const Camera* camera = Camera::main()) e.ray = camera->ScreenPointToRay(p.position);
+  if (Camera* camera = Camera::main()) {
+    e.ray = camera->ScreenPointToRay(p.position);
+    e.camera = camera;
+  }
   return e;
 }
 

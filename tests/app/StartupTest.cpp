@@ -72,6 +72,29 @@ TEST(Startup, LevelMissingAPlayPartStopsBeforeTheFirstFrame) {
   }
 }
 
+// With a window (off-screen here) the content check runs while the window and GL start: a broken file
+// still stops the start-up by name, and a sound start shows the title's portrait as the window's icon.
+TEST(Startup, WindowedStartChecksTheContentAndSetsTheIcon) {
+  const std::string window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+  engine::platform_test::TempFolder data;
+  const ProcessRun sound = RunTiptoe(window, "--frames 1 --data-dir " + data.path().string());
+  if (sound.output.find("running headless") != std::string::npos)
+    GTEST_SKIP() << "no GL ES window on this machine: " << sound.output;
+  EXPECT_EQ(sound.exit_code, 0) << sound.output;
+  EXPECT_EQ(sound.output.find("keeps no icon"), std::string::npos) << sound.output;
+
+  engine::platform_test::TempFolder content;
+  fs::copy(TIPTOE_ASSETS_DIR, content.path(), fs::copy_options::recursive);
+  std::ofstream(content.path() / "data/levels/Level02.json")
+      << R"({"type": "LevelData", "name": "Level02", "Index": "two"})";
+  const ProcessRun broken = RunTiptoe(window + " TIPTOE_ASSETS=" + content.path().string(),
+                                      "--frames 1 --data-dir " + data.path().string());
+  EXPECT_EQ(broken.exit_code, 1);
+  EXPECT_NE(broken.output.find("data/levels/Level02.json: /Index: expected an integer, got a string"),
+            std::string::npos)
+      << broken.output;
+}
+
 TEST(Startup, BadCommandLineIsRefusedWithUsage) {
   for (const char* args : {"--frames", "--frames -3", "--fixed-dt 0", "--bogus", "--automation-port 70000"}) {
     SCOPED_TRACE(args);

@@ -77,16 +77,16 @@ TEST_F(Controls, SliderDrivesItsFillAndFollowsThePointer) {
   GameObject& go = Element("Slider", root(), {0, 0}, {400, 40});
   AddImage(go);
   GameObject& area = engine::UI::CreateElement("Fill Area", go.transform());
-  Rt(area).anchorMin = {0, 0};
-  Rt(area).anchorMax = {1, 1};
-  Rt(area).sizeDelta = {0, 0};
+  Rt(area).set_anchorMin({0, 0});
+  Rt(area).set_anchorMax({1, 1});
+  Rt(area).set_sizeDelta({0, 0});
   GameObject& fill = engine::UI::CreateElement("Fill", area.transform());
-  Rt(fill).sizeDelta = {0, 0};
+  Rt(fill).set_sizeDelta({0, 0});
   auto& slider = go.AddComponent<engine::Slider>();
   slider.fillRect = &Rt(fill);
   slider.set_value(0.3f);
-  EXPECT_EQ(Rt(fill).anchorMin, Vector2(0, 0));
-  EXPECT_EQ(Rt(fill).anchorMax, Vector2(0.3f, 1));
+  EXPECT_EQ(Rt(fill).anchorMin(), Vector2(0, 0));
+  EXPECT_EQ(Rt(fill).anchorMax(), Vector2(0.3f, 1));
   EXPECT_NEAR(engine::RectLayout::ScreenRect(Rt(fill)).width, 0.3f * 400 * 0.75f, 1e-3);
 
   // A press at three quarters of the track sets 0.75 at once; dragging follows with no threshold.
@@ -101,8 +101,8 @@ TEST_F(Controls, SliderDrivesItsFillAndFollowsThePointer) {
 
   slider.set_direction(engine::Slider::Direction::RightToLeft);
   slider.set_value(0.25f);
-  EXPECT_EQ(Rt(fill).anchorMin, Vector2(0.75f, 0));
-  EXPECT_EQ(Rt(fill).anchorMax, Vector2(1, 1));
+  EXPECT_EQ(Rt(fill).anchorMin(), Vector2(0.75f, 0));
+  EXPECT_EQ(Rt(fill).anchorMax(), Vector2(1, 1));
 }
 
 TEST_F(Controls, ToggleNotifiesOnlyOnChanges) {

@@ -1,4 +1,10 @@
 // Layout: anchors, pivots, nesting and the canvas scaler, from RectTransform fields to screen pixels.
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Prefab.h"
+#include "engine/reflect/Type.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -17,11 +23,11 @@ struct Placement {
 };
 
 void Apply(RectTransform& rt, const Placement& p) {
-  rt.anchorMin = p.anchorMin;
-  rt.anchorMax = p.anchorMax;
-  rt.pivot = p.pivot;
-  rt.anchoredPosition = p.anchoredPosition;
-  rt.sizeDelta = p.sizeDelta;
+  rt.set_anchorMin(p.anchorMin);
+  rt.set_anchorMax(p.anchorMax);
+  rt.set_pivot(p.pivot);
+  rt.set_anchoredPosition(p.anchoredPosition);
+  rt.set_sizeDelta(p.sizeDelta);
   rt.set_localScale({p.scale.x, p.scale.y, 1});
 }
 
@@ -33,6 +39,16 @@ struct LayoutCase {
 };
 
 class Layout : public UITest {};
+
+// Two layouts of the same elements, as screen points: they must agree to within rounding.
+template <class V>
+void ExpectPlacedAlike(const std::vector<V>& got, const std::vector<V>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-3) << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-3) << i;
+  }
+}
 
 TEST_F(Layout, ScreenRectangles) {
   const Vector2 mid{0.5f, 0.5f};
@@ -103,7 +119,7 @@ TEST_F(Layout, ScreenRectangles) {
     EXPECT_NEAR(r.width, c.expected.width, 1e-3);
     EXPECT_NEAR(r.height, c.expected.height, 1e-3);
     // The Transform agrees: the pivot's world position is its screen position.
-    const Vector2 pivot = r.min() + Rt(*last).pivot * r.size();
+    const Vector2 pivot = r.min() + Rt(*last).pivot() * r.size();
     EXPECT_NEAR(last->transform().position().x, pivot.x, 1e-3);
     EXPECT_NEAR(last->transform().position().y, pivot.y, 1e-3);
   }
@@ -134,7 +150,7 @@ TEST_F(Layout, ScalerFactorAndCanvasSize) {
     EXPECT_NEAR(canvas.size().y, c.canvas.y, 0.01);
     // The canvas's own fields show its size after a layout pass; its lossy scale is the factor.
     engine::UI::SyncLayout();
-    EXPECT_NEAR(Rt(*canvas_).sizeDelta.x, c.canvas.x, 0.01);
+    EXPECT_NEAR(Rt(*canvas_).sizeDelta().x, c.canvas.x, 0.01);
     EXPECT_NEAR(canvas_->transform().lossyScale().x, c.factor, 1e-4);
   }
 }
@@ -142,24 +158,27 @@ TEST_F(Layout, ScalerFactorAndCanvasSize) {
 TEST_F(Layout, LocalPositionAndAnchoredPositionStayInStep) {
   GameObject& e = engine::UI::CreateElement("E", root());
   RectTransform& rt = Rt(e);
-  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};  // the canvas's top-left corner: (-360, 640)
-  rt.anchoredPosition = {10, -20};
+  rt.set_anchorMin({0, 1});  // the canvas's top-left corner: (-360, 640)
+  rt.set_anchorMax({0, 1});
+  rt.set_pivot({0, 1});
+  rt.set_anchoredPosition({10, -20});
   RectLayout::Sync(rt);
   EXPECT_EQ(rt.localPosition(), engine::Vector3(-350, 620, 0));
 
   // Code moves the transform (a tween, a reset of the local y): the anchored position follows.
   rt.set_localPosition({-350, 0, 5});
   RectLayout::Sync(rt);
-  EXPECT_EQ(rt.anchoredPosition, Vector2(10, -640));
+  EXPECT_EQ(rt.anchoredPosition(), Vector2(10, -640));
   EXPECT_EQ(rt.localPosition().z, 5);
 
   // A world position in pixels lands there.
   e.transform().set_position({270, 480, 5});
   EXPECT_EQ(engine::UI::ScreenPosition(e).value(), Vector2(270, 480) + Vector2(0.75f * 50, -0.75f * 50));
-  EXPECT_NEAR(rt.anchoredPosition.x, 360, 1e-3);
+  EXPECT_NEAR(rt.anchoredPosition().x, 360, 1e-3);
 
   // New anchors move the element even though nobody touched its positions.
-  rt.anchorMin = rt.anchorMax = {1, 1};
+  rt.set_anchorMin({1, 1});
+  rt.set_anchorMax({1, 1});
   RectLayout::Sync(rt);
   EXPECT_NEAR(rt.localPosition().x, 360 + 360, 1e-3);
 }
@@ -178,15 +197,16 @@ TEST_F(Layout, APassAfterAChangeMatchesAFreshLayout) {
   };
   const auto write = [](Tree& t, const Fields& f) {
     RectTransform& panel = Rt(*t.panel);
-    panel.anchorMin = {0, 0};
-    panel.anchorMax = {1, 1};
-    panel.sizeDelta = f.panelSize;
-    panel.pivot = f.panelPivot;
+    panel.set_anchorMin({0, 0});
+    panel.set_anchorMax({1, 1});
+    panel.set_sizeDelta(f.panelSize);
+    panel.set_pivot(f.panelPivot);
     RectTransform& side = Rt(*t.side);
-    side.anchorMin = side.anchorMax = f.sideAnchor;
-    side.pivot = f.sidePivot;
-    side.sizeDelta = f.sideSize;
-    Rt(*t.leaf).anchoredPosition = f.leafPosition;
+    side.set_anchorMin(f.sideAnchor);
+    side.set_anchorMax(f.sideAnchor);
+    side.set_pivot(f.sidePivot);
+    side.set_sizeDelta(f.sideSize);
+    Rt(*t.leaf).set_anchoredPosition(f.leafPosition);
   };
   const auto build = [&](const Fields& f) {
     Tree t;
@@ -251,10 +271,108 @@ TEST_F(Layout, APassAfterAChangeMatchesAFreshLayout) {
     engine::UI::SyncLayout();
     const std::vector<engine::Vector3> expected = placed(fresh);
     engine::World::DestroyImmediate(fresh.panel);
-    for (size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_NEAR(incremental[i].x, expected[i].x, 1e-3) << i;
-      EXPECT_NEAR(incremental[i].y, expected[i].y, 1e-3) << i;
-    }
+    ExpectPlacedAlike(incremental, expected);
+  }
+}
+
+// A reader for values that hold no references (the layout fields as content sets them).
+struct PlainValues : engine::ReadContext {
+  void ResolveReference(const engine::Json&, const engine::TypeInfo&,
+                        std::function<void(engine::Object*)>) override {
+    Fail("no references here");
+  }
+};
+
+// A pass goes only into subtrees where something was marked, so every way of changing an element must
+// mark it: after each change the tree must stand where a pass that forgets everything first (Reset) puts
+// it. A change the pass did not hear of leaves either the old position or an anchored position that no
+// longer matches it, and the forgetting pass then moves the element.
+TEST_F(Layout, EveryKindOfWriteIsLaidOutByTheNextPass) {
+  struct Tree {
+    GameObject *panel, *side, *leaf, *other, *otherLeaf;
+  };
+  const auto build = [&] {
+    Tree t;
+    t.panel = &engine::UI::CreateElement("Panel", root());
+    RectTransform& panel = Rt(*t.panel);
+    panel.set_anchorMin({0, 0});
+    panel.set_anchorMax({1, 1});
+    panel.set_sizeDelta({-40, -100});
+    t.side = &Element("Side", t.panel->transform(), {100, 50}, {200, 300});
+    t.leaf = &Element("Leaf", t.side->transform(), {10, -5}, {20, 20});
+    Rt(*t.leaf).set_anchorMin({0, 0});  // so that it moves with its parent's size
+    Rt(*t.leaf).set_anchorMax({0, 0});
+    t.other = &Element("Other", t.panel->transform(), {-100, -50}, {120, 80});
+    RectTransform& other = Rt(*t.other);
+    other.set_anchorMin({0, 0});
+    other.set_anchorMax({0, 0});
+    t.otherLeaf = &Element("OtherLeaf", t.other->transform(), {5, 5}, {10, 10});
+    Rt(*t.otherLeaf).set_pivot({0, 1});
+    return t;
+  };
+  // Every element of the panel, new ones included, in hierarchy order.
+  const std::function<void(GameObject&, std::vector<Vector2>&)> collect = [&](GameObject& o,
+                                                                              std::vector<Vector2>& at) {
+    const engine::Vector3 p = o.transform().position();
+    at.push_back({p.x, p.y});
+    at.push_back(Rt(o).anchoredPosition());
+    for (size_t i = 0; i < o.childCount(); ++i)
+      collect(*o.child(i), at);
+  };
+  const auto placed = [&](const Tree& t) {
+    std::vector<Vector2> at;
+    collect(*t.panel, at);
+    return at;
+  };
+  const auto reflected = [](RectTransform& rt, const char* field, const engine::Json& value) {
+    PlainValues ctx;
+    RectTransform::StaticType().FindField(field)->set(static_cast<engine::Object*>(&rt), value, ctx);
+  };
+
+  const std::pair<const char*, std::function<void(Tree&)>> changes[] = {
+      {"a setter, deep in one branch",
+       [](Tree& t) {
+         Rt(*t.leaf).set_anchoredPosition({-30, 70});
+       }},
+      {"content loading or the driver, through the registry",
+       [&](Tree& t) {
+         reflected(Rt(*t.side), "sizeDelta", engine::Json::array({60, 400}));
+       }},
+      {"the registry, on a pivot",
+       [&](Tree& t) {
+         reflected(Rt(*t.other), "pivot", engine::Json::array({1, 0}));
+       }},
+      {"the local position (a tween, code moving the transform)",
+       [](Tree& t) {
+         t.leaf->transform().set_localPosition({33, 44, 0});
+       }},
+      {"the world position",
+       [](Tree& t) {
+         t.otherLeaf->transform().set_position({300, 200, 0});
+       }},
+      {"a new parent, local placement kept",
+       [](Tree& t) { t.leaf->transform().SetParent(&t.other->transform(), false); }},
+      {"a new parent, world placement kept",
+       [](Tree& t) { t.leaf->transform().SetParent(&t.side->transform()); }},
+      {"a new element",
+       [](Tree& t) {
+         Element("New", t.otherLeaf->transform(), {7, 8}, {4, 4});
+       }},
+      {"a copy of a branch under another",
+       [](Tree& t) { engine::Instantiate(*t.side, &t.other->transform()); }},
+      {"the screen", [](Tree&) { Screen::SetVirtualSize(1080, 2400); }},
+  };
+  Tree tree = build();
+  engine::UI::SyncLayout();
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(tree);
+    engine::UI::SyncLayout();
+    const std::vector<Vector2> incremental = placed(tree);
+    RectLayout::Reset();
+    engine::UI::SyncLayout();
+    const std::vector<Vector2> expected = placed(tree);
+    ExpectPlacedAlike(incremental, expected);
   }
 }
 

@@ -138,18 +138,19 @@ TEST_F(PointerEvents, DragInsideAScrollViewTakesThePressFromTheButton) {
   auto& scroll = view.AddComponent<engine::ScrollRect>();
   GameObject& content = engine::UI::CreateElement("Content", view.transform());
   auto& crt = Rt(content);
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 900};
+  crt.set_anchorMin({0, 1});
+  crt.set_anchorMax({1, 1});
+  crt.set_pivot({0.5f, 1});
+  crt.set_sizeDelta({0, 900});
   scroll.content = &crt;
   scroll.horizontal = false;
   scroll.inertia = false;
   content.AddComponent<Recorder>();
   content.AddComponent<DragRecorder>();
   GameObject& button_go = Element("Button", content.transform(), {0, 0}, {200, 120});
-  Rt(button_go).anchorMin = Rt(button_go).anchorMax = {0.5f, 1};
-  Rt(button_go).anchoredPosition = {0, -100};
+  Rt(button_go).set_anchorMin({0.5f, 1});
+  Rt(button_go).set_anchorMax({0.5f, 1});
+  Rt(button_go).set_anchoredPosition({0, -100});
   AddImage(button_go);
   auto& button = button_go.AddComponent<engine::Button>();
   int clicks = 0;
@@ -163,7 +164,7 @@ TEST_F(PointerEvents, DragInsideAScrollViewTakesThePressFromTheButton) {
   // Below the threshold (10 units = 7.5 px): nothing moves yet.
   Move(start.x, start.y + 6);
   EXPECT_EQ(TakeLog(), Lines{});
-  EXPECT_EQ(crt.anchoredPosition.y, 0);
+  EXPECT_EQ(crt.anchoredPosition().y, 0);
   EXPECT_FALSE(scroll.dragging());
   // Past it: the drag goes to the nearest drag handler above the button (the content's recorder), and
   // the button hears up at once and loses its click.
@@ -181,7 +182,7 @@ TEST_F(PointerEvents, DragInsideAScrollViewTakesThePressFromTheButton) {
   Move(start.x, start.y + 15);
   EXPECT_TRUE(scroll.dragging());
   Move(start.x, start.y + 30);
-  EXPECT_NEAR(crt.anchoredPosition.y, 20, 1e-3);  // from the point the drag began (15 px in)
+  EXPECT_NEAR(crt.anchoredPosition().y, 20, 1e-3);  // from the point the drag began (15 px in)
   Up(start.x, start.y + 30);
   EXPECT_FALSE(scroll.dragging());
   EXPECT_EQ(clicks, 0);

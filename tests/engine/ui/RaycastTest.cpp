@@ -87,7 +87,7 @@ TEST_F(Raycast, FrontToBack) {
        "Front"},
       {"a mask hides the children outside it",
        [](Raycast& t) {
-         Rt(*t.back_).sizeDelta = {200, 400};  // -100..100: the children stick out by half
+         Rt(*t.back_).set_sizeDelta({200, 400});  // -100..100: the children stick out by half
          t.back_->AddComponent<engine::RectMask2D>();
          t.front_->SetActive(false);
        },
@@ -95,7 +95,7 @@ TEST_F(Raycast, FrontToBack) {
        "-"},
       {"... and keeps those inside",
        [](Raycast& t) {
-         Rt(*t.back_).sizeDelta = {200, 400};
+         Rt(*t.back_).set_sizeDelta({200, 400});
          t.back_->AddComponent<engine::RectMask2D>();
          t.front_->SetActive(false);
        },

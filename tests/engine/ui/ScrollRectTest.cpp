@@ -35,16 +35,16 @@ class ScrollView : public UITest {
     auto& scroll = view_->AddComponent<engine::ScrollRect>();
     content_ = &engine::UI::CreateElement("Content", view_->transform());
     auto& crt = Rt(*content_);
-    crt.anchorMin = {0, 1};
-    crt.anchorMax = {1, 1};
-    crt.pivot = {0.5f, 1};
-    crt.sizeDelta = {0, height};
+    crt.set_anchorMin({0, 1});
+    crt.set_anchorMax({1, 1});
+    crt.set_pivot({0.5f, 1});
+    crt.set_sizeDelta({0, height});
     scroll.content = &crt;
     scroll.horizontal = false;
     Frame();
     return scroll;
   }
-  float ContentY() { return Rt(*content_).anchoredPosition.y; }
+  float ContentY() { return Rt(*content_).anchoredPosition().y; }
   // Drags from the view's centre by `pixels` upwards (negative: down) in `steps` frames; holds.
   void DragBy(float pixels, int steps) {
     Down(270, 480);
@@ -112,7 +112,7 @@ TEST_F(ScrollView, NormalizedPositions) {
     EXPECT_NEAR(scroll.normalizedPosition().y, c.set, 1e-5);
   }
   // Content shorter than the view has no travel: it rests where its pivot puts it and reads 0.
-  Rt(*content_).sizeDelta.y = 100;
+  Rt(*content_).set_sizeDelta({Rt(*content_).sizeDelta().x, 100});
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
   scroll.set_verticalNormalizedPosition(0.5f);
   EXPECT_FLOAT_EQ(ContentY(), 0);
@@ -173,7 +173,9 @@ TEST_F(ScrollView, PositionChangedAtMostOncePerFrame) {
   // In one frame: the drag moves the content (step 5), Update moves it again (step 6), inertia after
   // the release moves it at LateUpdate — one notification, with the position at step 8.
   auto& nudger = view_->AddComponent<Nudger>();
-  nudger.each_update = [&] { Rt(*content_).anchoredPosition.y += 5; };
+  nudger.each_update = [&] {
+    Rt(*content_).set_anchoredPosition(Rt(*content_).anchoredPosition() + Vector2(0, 5));
+  };
   DragBy(60, 3);
   nudger.each_update = {};
   Release();
@@ -191,9 +193,9 @@ TEST_F(ScrollView, PositionChangedAtMostOncePerFrame) {
   frames.clear();
   int echoes = 0;
   scroll.onValueChanged.AddListener([&](Vector2) {
-    if (echoes++ < 1) Rt(*content_).anchoredPosition.y += 10;
+    if (echoes++ < 1) Rt(*content_).set_anchoredPosition(Rt(*content_).anchoredPosition() + Vector2(0, 10));
   });
-  Rt(*content_).anchoredPosition.y += 10;
+  Rt(*content_).set_anchoredPosition(Rt(*content_).anchoredPosition() + Vector2(0, 10));
   Frame(3);
   EXPECT_EQ(frames, (std::vector<int>{last + 2, last + 3}));
 }

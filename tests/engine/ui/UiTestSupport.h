@@ -123,8 +123,8 @@ class UITest : public ::testing::Test {
                              Vector2 size) {
     GameObject& go = engine::UI::CreateElement(name, parent);
     auto& rt = static_cast<engine::RectTransform&>(go.transform());
-    rt.anchoredPosition = center;
-    rt.sizeDelta = size;
+    rt.set_anchoredPosition(center);
+    rt.set_sizeDelta(size);
     return go;
   }
   static engine::RectTransform& Rt(GameObject& go) {

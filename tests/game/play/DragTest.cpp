@@ -6,6 +6,7 @@
 
 #include "core/DragStartEvent.h"
 #include "core/EventMgr.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "game/play/PlaySupport.h"
 #include "play/Drag.h"
@@ -156,6 +157,39 @@ TEST_F(DragTest, PressesAreTakenOnlyWhilePlayRunsAndRaiseTheDragStartEventInLeve
     EXPECT_EQ(game().dragObj.get(), c.held ? &head : nullptr);
     head.Release();
   }
+}
+
+// The event system's pointers: the drag casts along the event's own ray (one ray per pointer and frame),
+// whatever the event's position says; an event made without a main camera has no ray and changes nothing.
+TEST_F(DragTest, EventsAreFollowedAlongTheirOwnRay) {
+  EnterLevel(1);
+  Drag& h = Handle("HandL");
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const auto event = [&](const Vector3& floor) {
+    engine::WorldPointerEvent e;
+    e.position = kOffFloor;
+    e.camera = camera;
+    e.ray = camera->ScreenPointToRay(Screen(floor));
+    return e;
+  };
+  h.OnWorldPointerDown(event(h.transform().position()));
+  ASSERT_EQ(game().dragObj.get(), &h);
+
+  const Vector3 to = h.movePos + Vector3(0, 0, 0.05f);
+  h.OnWorldPointerHold(event(to));
+  EXPECT_NEAR(glm::distance(h.movePos, to), 0, 1e-3);
+  EXPECT_GT(game().dragDis, 0);
+
+  const Vector3 placed = h.transform().position();
+  const Vector3 last = h.movePos;
+  engine::WorldPointerEvent blind = event(to + Vector3(0, 0, 0.05f));
+  blind.camera = nullptr;
+  h.OnWorldPointerHold(blind);
+  EXPECT_EQ(h.transform().position(), placed);
+  EXPECT_EQ(h.movePos, last);
+  h.OnWorldPointerUp(blind);
+  EXPECT_FALSE(game().dragObj);
 }
 
 TEST_F(DragTest, TheEndOfPlayReleasesAHeldHandleAtItsNextDragFrame) {

@@ -166,11 +166,11 @@ TEST_F(ConsentTest, TheViewerShowsThePageAskedForWithThePublisherPutInAndBackAtT
     EXPECT_NE(viewer.data.privacy.find(*value), std::string::npos) << *value;
   for (const char* word : {"companyName", "mail", "gameName", "address"})
     EXPECT_EQ(viewer.data.privacy.find(word), std::string::npos) << word;
-  EXPECT_GT(viewer.tran_Content->sizeDelta.y, 800) << "the content is as tall as the page";
+  EXPECT_GT(viewer.tran_Content->sizeDelta().y, 800) << "the content is as tall as the page";
 
   // Scrolled down, then the other page: its text, its title, and the top again.
   engine::UI::SyncLayout();
-  viewer.tran_Content->anchoredPosition.y = 400;
+  viewer.tran_Content->set_anchoredPosition({viewer.tran_Content->anchoredPosition().x, 400});
   engine::UI::SyncLayout();
   ASSERT_NE(viewer.tran_Content->localPosition().y, 0.0f);
   viewer.user->set_isOn(true);

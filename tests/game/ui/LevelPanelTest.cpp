@@ -149,7 +149,7 @@ TEST_F(LevelPanelTest, TheGridShowsTheLevelsInOrderFourARowWithLocksPastTheThird
     EXPECT_EQ(tile->text->text, std::to_string(index));
     EXPECT_EQ(tile->Lock->activeSelf(), index > 3);
     const int column = (index - 1) % 4, row = (index - 1) / 4;
-    EXPECT_EQ(tile->rectTransform()->anchoredPosition, engine::Vector2(144.0f * column, -157.0f * row));
+    EXPECT_EQ(tile->rectTransform()->anchoredPosition(), engine::Vector2(144.0f * column, -157.0f * row));
   }
   EXPECT_EQ(Tile(25), nullptr) << "row 6 lies below the window";
 }
@@ -240,7 +240,7 @@ TEST_F(LevelPanelTest, TheGridKeepsItsScrollPositionAcrossVisits) {
   }
   engine::Input::InjectPointer(0, engine::PointerAction::Up, start.x, start.y + 300);
   Frame(120);
-  const float scrolled = content.anchoredPosition.y;
+  const float scrolled = content.anchoredPosition().y;
   EXPECT_NEAR(scrolled, 382, 1) << "springs back to the end of the list (1256 − 874)";
   EXPECT_EQ(Tile(1), nullptr);
   ASSERT_NE(Tile(30), nullptr);
@@ -248,7 +248,7 @@ TEST_F(LevelPanelTest, TheGridKeepsItsScrollPositionAcrossVisits) {
   Press("LevelPanel", "Return");
   ASSERT_TRUE(ui().LoadingPanel->isOpen);
   OpenLevelSelect();
-  EXPECT_EQ(content.anchoredPosition.y, scrolled);
+  EXPECT_EQ(content.anchoredPosition().y, scrolled);
   EXPECT_EQ(Tile(1), nullptr);
   for (int index = 9; index <= kLevels; ++index)
     EXPECT_NE(Tile(index), nullptr) << index;

@@ -49,9 +49,9 @@ class LoopListTest : public uitest::UITest {
     AddImage(view);
     scroll_ = &view.AddComponent<engine::ScrollRect>();
     engine::GameObject& viewport = engine::UI::CreateElement("Viewport", view.transform());
-    Rt(viewport).anchorMin = {0, 0};
-    Rt(viewport).anchorMax = {1, 1};
-    Rt(viewport).sizeDelta = {0, 0};
+    Rt(viewport).set_anchorMin({0, 0});
+    Rt(viewport).set_anchorMax({1, 1});
+    Rt(viewport).set_sizeDelta({0, 0});
     viewport.AddComponent<engine::RectMask2D>();
     content_ = &Rt(engine::UI::CreateElement("Content", viewport.transform()));
     scroll_->content = content_;
@@ -141,9 +141,9 @@ TEST_F(LoopListTest, TheLevelListMakes28RenderersAndBindsTheSixRowsInTheWindow) 
     EXPECT_EQ(list.mItems[i]->DRect()->Index, static_cast<int>(i)) << "each starts on its own cell, shown";
   }
   EXPECT_EQ(Shown(), 28);
-  EXPECT_EQ(content_->anchorMin, Vector2(0.5f, 1));
-  EXPECT_EQ(content_->pivot, Vector2(0, 1));
-  EXPECT_EQ(content_->anchoredPosition, Vector2(-283, 0));
+  EXPECT_EQ(content_->anchorMin(), Vector2(0.5f, 1));
+  EXPECT_EQ(content_->pivot(), Vector2(0, 1));
+  EXPECT_EQ(content_->anchoredPosition(), Vector2(-283, 0));
   EXPECT_TRUE(scroll_->vertical);
   EXPECT_FALSE(scroll_->horizontal);
 
@@ -162,7 +162,7 @@ TEST_F(LoopListTest, TheLevelListMakes28RenderersAndBindsTheSixRowsInTheWindow) 
   EXPECT_EQ(ProbeItem::rendered, (std::vector<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
   EXPECT_EQ(Shown(), 24);
-  EXPECT_EQ(RendererOf(5).anchoredPosition, Vector2(144, -157));
+  EXPECT_EQ(RendererOf(5).anchoredPosition(), Vector2(144, -157));
   // Row 6 only touches the window: its top edge is the window's bottom edge.
   const engine::Rect window = list.mRectMask;
   EXPECT_EQ(window, (engine::Rect{0, -942, 600, 942}));
@@ -178,7 +178,7 @@ TEST_F(LoopListTest, ScrollingOneBlockRebindsOnlyTheRowThatEntered) {
   const std::map<int, int> before = Bound();
   ProbeItem::rendered.clear();
 
-  content_->anchoredPosition.y = 157;  // as a drag leaves it
+  content_->set_anchoredPosition({content_->anchoredPosition().x, 157});  // as a drag leaves it
   EXPECT_EQ(Bound(), before) << "the list answers the scroll view's notification, at the end of the frame";
   Frame();
   EXPECT_EQ(ProbeItem::rendered, (std::vector<int>{24, 25, 26, 27})) << "only the row that entered";
@@ -195,7 +195,7 @@ TEST_F(LoopListTest, ScrollingOneBlockRebindsOnlyTheRowThatEntered) {
 
   // Wherever the content is (past either end included), exactly the cells that meet the window are bound.
   for (float y = -400; y < 800; y += 13.7f) {
-    content_->anchoredPosition.y = y;
+    content_->set_anchoredPosition({content_->anchoredPosition().x, y});
     list.UpDateRender();
     std::set<int> meeting;
     for (const DynamicRect& cell : list.mDRects) {
@@ -282,7 +282,7 @@ TEST_F(LoopListTest, LocatingTweensTheContentToTheEntrysLineInHalfASecond) {
   LoopList& list = LevelList();
   Data(30);
   list.SetDataProvider(data_);
-  content_->anchoredPosition.y = 314;  // the end of the list
+  content_->set_anchoredPosition({content_->anchoredPosition().x, 314});  // the end of the list
   Frame();
   ASSERT_EQ(Entries(), Range(8, 30)) << "rows 2 to 7";
 
@@ -293,17 +293,17 @@ TEST_F(LoopListTest, LocatingTweensTheContentToTheEntrysLineInHalfASecond) {
   };
   for (const Case c : {Case{5, 157}, Case{29, 157}, Case{0, 0}}) {
     SCOPED_TRACE(c.index);
-    const float from = content_->anchoredPosition.y;
+    const float from = content_->anchoredPosition().y;
     list.LocateRenderItemAtIndex(c.index, 3.0f);
     Frame(15);
-    const float mid = content_->anchoredPosition.y;
+    const float mid = content_->anchoredPosition().y;
     if (from != c.y) {
       EXPECT_GT(std::abs(mid - from), 0.0f) << "moving at once";
       EXPECT_GT(std::abs(mid - c.y), 1.0f) << "not there before 0.5 s";
     }
     Frame(16);
-    EXPECT_EQ(content_->anchoredPosition.y, c.y);
-    EXPECT_EQ(content_->anchoredPosition.x, -283.0f);
+    EXPECT_EQ(content_->anchoredPosition().y, c.y);
+    EXPECT_EQ(content_->anchoredPosition().x, -283.0f);
   }
   EXPECT_EQ(Entries(), Range(0, 24)) << "rendering passes followed the tween";
 }
@@ -328,10 +328,10 @@ TEST_F(LoopListTest, AHorizontalListFillsColumnsTopToBottom) {
   EXPECT_EQ(list.mDRects[0].mRect, (engine::Rect{0, -100, 100, 100}));
   EXPECT_EQ(list.mDRects[1].mRect, (engine::Rect{0, -210, 100, 100}));
   EXPECT_EQ(list.mDRects[2].mRect, (engine::Rect{110, -100, 100, 100}));
-  EXPECT_EQ(RendererOf(1).anchoredPosition, Vector2(0, -110));
-  EXPECT_EQ(RendererOf(2).anchoredPosition, Vector2(110, 0));
-  EXPECT_EQ(content_->anchorMin, Vector2(0, 0.5f));
-  EXPECT_EQ(content_->anchoredPosition, Vector2(0, 105));
+  EXPECT_EQ(RendererOf(1).anchoredPosition(), Vector2(0, -110));
+  EXPECT_EQ(RendererOf(2).anchoredPosition(), Vector2(110, 0));
+  EXPECT_EQ(content_->anchorMin(), Vector2(0, 0.5f));
+  EXPECT_EQ(content_->anchoredPosition(), Vector2(0, 105));
   EXPECT_EQ(ContentSize(), Vector2(330, 210));
   EXPECT_TRUE(scroll_->horizontal);
   EXPECT_FALSE(scroll_->vertical);
@@ -339,7 +339,7 @@ TEST_F(LoopListTest, AHorizontalListFillsColumnsTopToBottom) {
   Data(60);
   list.SetDataProvider(data_);
   for (float x = 300; x > -3500; x -= 17.3f) {
-    content_->anchoredPosition.x = x;
+    content_->set_anchoredPosition({x, content_->anchoredPosition().y});
     list.UpDateRender();
     std::set<int> meeting;
     for (const DynamicRect& cell : list.mDRects) {
@@ -365,14 +365,14 @@ TEST_F(LoopListTest, PresetsSetAnchorsAndPivotsAndWorldRectsOverlapStrictly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.preset));
     RectTransformExtension::SetAnchor(rt, c.preset, 5, 7);
-    EXPECT_EQ(rt.anchorMin, c.min);
-    EXPECT_EQ(rt.anchorMax, c.max);
-    EXPECT_EQ(rt.anchoredPosition, Vector2(5, 7));
+    EXPECT_EQ(rt.anchorMin(), c.min);
+    EXPECT_EQ(rt.anchorMax(), c.max);
+    EXPECT_EQ(rt.anchoredPosition(), Vector2(5, 7));
   }
   RectTransformExtension::SetPivot(rt, PivotPresets::BottomRight);
-  EXPECT_EQ(rt.pivot, Vector2(1, 0));
+  EXPECT_EQ(rt.pivot(), Vector2(1, 0));
   RectTransformExtension::SetPivot(rt, static_cast<PivotPresets>(9));
-  EXPECT_EQ(rt.pivot, Vector2(1, 0));
+  EXPECT_EQ(rt.pivot(), Vector2(1, 0));
   const engine::TypeInfo* presets = engine::Registry::Find("AnchorPresets");
   ASSERT_NE(presets, nullptr);
   EXPECT_EQ(presets->FindStaticField("BottomStretch")->get(nullptr), 9);
@@ -384,10 +384,10 @@ TEST_F(LoopListTest, PresetsSetAnchorsAndPivotsAndWorldRectsOverlapStrictly) {
   RectTransform& b = Rt(Element("B", root(), {100, 0}, {100, 40}));  // touches A's right edge
   EXPECT_EQ(RectTransformExtension::WorldRect(a), (engine::Rect{270 - 37.5f, 480 - 15, 75, 30}));
   EXPECT_FALSE(RectTransformExtension::Overlaps(a, b));
-  b.anchoredPosition.x = 99;
+  b.set_anchoredPosition({99, b.anchoredPosition().y});
   EXPECT_TRUE(RectTransformExtension::Overlaps(a, b));
   b.set_localScale({-1, 1, 1});  // a negative width: only the normalised test sees the overlap
-  b.anchoredPosition.x = 50;
+  b.set_anchoredPosition({50, b.anchoredPosition().y});
   EXPECT_FALSE(RectTransformExtension::Overlaps(a, b, false));
   EXPECT_TRUE(RectTransformExtension::Overlaps(a, b, true));
 }
