@@ -41,34 +41,19 @@ bool Awake(BodyActor* body) {
 
 void ContactTracker::Clear() {
   previous_.clear();
-  current_.clear();
+  fresh_.clear();
   ++clears_;
 }
 
 ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, Actor* first_actor,
                                               Collider* second, Actor* second_actor) {
-  // Points of one pair come together (a manifold per pair of shapes), so the last pair is the usual
-  // answer; a pair's first point searches.
-  if (!current_.empty() && current_.back().key == key) return current_.back();
-  for (Pair& p : current_) {
-    if (p.key == key) return p;
-  }
-  Pair& pair = current_.emplace_back();
-  pair.key = key;
-  BodyActor* body_a = (first->GetInstanceID() < second->GetInstanceID() ? first_actor : second_actor)->Body();
-  BodyActor* body_b = (first->GetInstanceID() < second->GetInstanceID() ? second_actor : first_actor)->Body();
-  Collider* collider_a = first->GetInstanceID() < second->GetInstanceID() ? first : second;
-  Collider* collider_b = collider_a == first ? second : first;
-
-  // A pair that touched in the last step keeps its references (no counting up and down of the shared
-  // lifetimes every step), as long as it still belongs to the same bodies.
-  auto old = std::lower_bound(previous_.begin(), previous_.end(), key,
-                              [](const Pair& p, const Key& k) { return p.key < k; });
-  const bool continued = old != previous_.end() && old->key == key && old->a.collider.get() == collider_a &&
-                         old->b.collider.get() == collider_b &&
-                         old->a.body.get() == (body_a ? body_a->body : nullptr) &&
-                         old->b.body.get() == (body_b ? body_b->body : nullptr);
+  const bool first_is_a = first->GetInstanceID() < second->GetInstanceID();
+  BodyActor* body_a = (first_is_a ? first_actor : second_actor)->Body();
+  BodyActor* body_b = (first_is_a ? second_actor : first_actor)->Body();
+  Collider* collider_a = first_is_a ? first : second;
+  Collider* collider_b = first_is_a ? second : first;
   auto side = [](Side& s, Collider* c, BodyActor* body) {
+    s = Side{};
     s.collider = c;
     s.object = &c->gameObject();
     if (body) {
@@ -76,26 +61,46 @@ ContactTracker::Pair& ContactTracker::PairFor(const Key& key, Collider* first, A
       if (&body->body->gameObject() != &c->gameObject()) s.body_object = &body->body->gameObject();
     }
   };
-  if (continued) {
-    pair.a = std::move(old->a);
-    pair.b = std::move(old->b);
-    pair.points = std::move(old->points);
+  auto update = [&](Pair& pair, bool continued) {
+    pair.seen = collects_;
     pair.points.clear();
-  } else {
-    side(pair.a, collider_a, body_a);
-    side(pair.b, collider_b, body_b);
-    if (!spare_points_.empty()) {
-      pair.points = std::move(spare_points_.back());
-      spare_points_.pop_back();
-      pair.points.clear();
-    } else {
-      pair.points.reserve(4);  // a manifold's most
+    pair.a.velocity = body_a ? physics::FromBt(body_a->pre_solve_velocity) : Vector3(0);
+    pair.b.velocity = body_b ? physics::FromBt(body_b->pre_solve_velocity) : Vector3(0);
+    pair.awake = Awake(body_a) || Awake(body_b);
+    pair.wants_points = !continued || pair.awake;
+  };
+
+  // A pair that touched in the last step is taken up where it is, keeping its references (no counting up
+  // and down of the shared lifetimes every step) as long as it still belongs to the same bodies.
+  auto old = std::lower_bound(previous_.begin(), previous_.end(), key,
+                              [](const Pair& p, const Key& k) { return p.key < k; });
+  if (old != previous_.end() && old->key == key) {
+    Pair& pair = *old;
+    if (pair.seen == collects_) return pair;
+    const bool continued = pair.a.collider.get() == collider_a && pair.b.collider.get() == collider_b &&
+                           pair.a.body.get() == (body_a ? body_a->body : nullptr) &&
+                           pair.b.body.get() == (body_b ? body_b->body : nullptr);
+    if (!continued) {
+      side(pair.a, collider_a, body_a);
+      side(pair.b, collider_b, body_b);
     }
+    update(pair, continued);
+    return pair;
   }
-  pair.a.velocity = body_a ? physics::FromBt(body_a->pre_solve_velocity) : Vector3(0);
-  pair.b.velocity = body_b ? physics::FromBt(body_b->pre_solve_velocity) : Vector3(0);
-  pair.awake = Awake(body_a) || Awake(body_b);
-  pair.wants_points = !continued || pair.awake;
+  for (Pair& p : fresh_) {
+    if (p.key == key) return p;
+  }
+  Pair& pair = fresh_.emplace_back();
+  pair.key = key;
+  side(pair.a, collider_a, body_a);
+  side(pair.b, collider_b, body_b);
+  if (!spare_points_.empty()) {
+    pair.points = std::move(spare_points_.back());
+    spare_points_.pop_back();
+  } else {
+    pair.points.reserve(4);  // a manifold's most
+  }
+  update(pair, false);
   return pair;
 }
 
@@ -105,8 +110,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     ears_.clear();
     ears_cleared_ = clears_;
   }
-  current_.clear();
-  current_.reserve(previous_.size() + 16);
+  ++collects_;
+  fresh_.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     auto* actor0 = static_cast<Actor*>(m->getBody0()->getUserPointer());
@@ -115,6 +120,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     const bool trigger = actor0->kind == Actor::Kind::Trigger || actor1->kind == Actor::Kind::Trigger;
     // Triggers report real overlap; solid shapes also the near misses that their contacts already hold.
     const float reach = trigger ? 0 : Physics::kContactOffset;
+    // Points of one pair come together (a manifold per pair of shapes): the pair of the last point is the
+    // usual answer.
+    Pair* pair = nullptr;
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       if (p.getDistance() > reach) continue;
@@ -123,56 +131,63 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       if (!c0 || !c1 || c0 == c1) continue;
       const int id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
       const Key key{trigger ? 0 : 1, std::min(id0, id1), std::max(id0, id1)};
-      Pair& pair = PairFor(key, c0, actor0, c1, actor1);
-      if (!trigger && pair.wants_points) {
+      if (!pair || !(pair->key == key)) pair = &PairFor(key, c0, actor0, c1, actor1);
+      if (!trigger && pair->wants_points) {
         // Bullet's normal points from the second object to the first.
         const Vector3 normal = physics::FromBt(p.m_normalWorldOnB);
-        pair.points.push_back(Point{physics::FromBt((p.m_positionWorldOnA + p.m_positionWorldOnB) / 2),
-                                    id0 < id1 ? normal : -normal, p.getDistance()});
+        pair->points.push_back(Point{physics::FromBt((p.m_positionWorldOnA + p.m_positionWorldOnB) / 2),
+                                     id0 < id1 ? normal : -normal, p.getDistance()});
       }
     }
   }
-  // Sorted through an index: a pair is large, so each moves once.
-  order_.resize(current_.size());
-  for (std::uint32_t i = 0; i < order_.size(); ++i)
-    order_[i] = i;
-  std::sort(order_.begin(), order_.end(),
-            [this](std::uint32_t x, std::uint32_t y) { return current_[x].key < current_[y].key; });
-  sorted_.clear();
-  for (std::uint32_t i : order_)
-    sorted_.push_back(std::move(current_[i]));
-  current_.swap(sorted_);
+  std::sort(fresh_.begin(), fresh_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void ContactTracker::Dispatch() {
   // The callbacks may change anything, this tracker included (a renewed world clears it): they run from
   // lists taken out of it.
   std::vector<Pair> before = std::move(previous_);
-  std::vector<Pair> now = std::move(current_);
+  std::vector<Pair> fresh = std::move(fresh_);
+  std::vector<Pair> next = std::move(next_);
   previous_.clear();
-  current_.clear();
+  fresh_.clear();
+  next.clear();
   const std::uint64_t clears = clears_;
+  const std::uint64_t collect = collects_;
+  // In a steady step every pair of the last step touches again and none is new: the list stays as it is.
+  const bool same = fresh.empty() && std::all_of(before.begin(), before.end(),
+                                                 [collect](const Pair& p) { return p.seen == collect; });
   spare_points_.reserve(spare_points_.size() + before.size());
 
   auto prev = before.begin();
-  auto cur = now.begin();
-  while (prev != before.end() || cur != now.end()) {
-    if (cur == now.end() || (prev != before.end() && prev->key < cur->key)) {
-      Deliver(Phase::Exit, *prev);
-      spare_points_.push_back(std::move(prev->points));
+  auto cur = fresh.begin();
+  while (prev != before.end() || cur != fresh.end()) {
+    if (cur == fresh.end() || (prev != before.end() && prev->key < cur->key)) {
+      if (prev->seen == collect) {
+        if (prev->awake) Deliver(Phase::Stay, *prev);
+        if (!same) next.push_back(std::move(*prev));
+      } else {
+        Deliver(Phase::Exit, *prev);
+        spare_points_.push_back(std::move(prev->points));
+      }
       ++prev;
-    } else if (prev == before.end() || cur->key < prev->key) {
-      Deliver(Phase::Enter, *cur++);
     } else {
-      if (cur->awake) Deliver(Phase::Stay, *cur);
-      ++prev;
-      ++cur;
+      Deliver(Phase::Enter, *cur);
+      next.push_back(std::move(*cur++));
     }
   }
   if (clears == clears_) {
-    previous_ = std::move(now);
-    before.clear();
-    current_ = std::move(before);  // its storage serves the next step
+    // The storage of each list serves the next step.
+    if (same) {
+      previous_ = std::move(before);
+      next_ = std::move(next);
+    } else {
+      previous_ = std::move(next);
+      before.clear();
+      next_ = std::move(before);
+    }
+    fresh.clear();
+    fresh_ = std::move(fresh);
   }
 }
 

@@ -62,11 +62,12 @@ class ContactTracker {
     Side a, b;
     bool awake = false;
     bool wants_points = true;  // it will be reported this step (an enter, or a stay while awake)
+    std::uint64_t seen = 0;    // the Collect that last found it touching
     std::vector<Point> points;
   };
   enum class Phase { Enter, Stay, Exit };
 
-  // The pair for `key` in this step's list, made (or carried over from the last step) on first sight.
+  // The pair for `key` this step: the last step's, taken up again in place, or a new one in fresh_.
   Pair& PairFor(const Key& key, Collider* first, physics::Actor* first_actor, Collider* second,
                 physics::Actor* second_actor);
   void Deliver(Phase phase, Pair& pair);
@@ -74,11 +75,12 @@ class ContactTracker {
   // The listeners on the side's collider object (0) or body object (1).
   const std::vector<Ear>& EarsOf(Side& side, int which);
 
-  // Both sorted by key after Collect.
+  // Both sorted by key. After Collect, previous_ holds the last step's pairs, those touching again brought
+  // up to date where they stand (seen == collects_), and fresh_ the pairs touching for the first time.
   std::vector<Pair> previous_;
-  std::vector<Pair> current_;
-  std::vector<Pair> sorted_;                      // Collect's scratch
-  std::vector<std::uint32_t> order_;              // Collect's scratch
+  std::vector<Pair> fresh_;
+  std::vector<Pair> next_;  // Dispatch's scratch, when pairs came or went
+  std::uint64_t collects_ = 0;
   std::vector<std::vector<Point>> spare_points_;  // the storage of pairs that parted, for new ones
   // By the object's instance id (never reused), so an entry never speaks for another object; emptied at
   // the first Collect after a Clear (which drops every pair, so no Side points into it any more).

@@ -52,30 +52,45 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
-JointKey MakeKey(const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
-  JointKey key;
-  key.a = a;
-  key.a_generation = a ? a->generation : 0;
-  key.b = b;
-  key.b_generation = b ? b->generation : 0;
-  key.connected = static_cast<bool>(j.connectedBody);
-  key.anchor = j.anchor;
-  key.connected_anchor = j.connectedAnchor;
-  key.axis = j.axis;
-  key.secondary = j.secondaryAxis;
-  key.auto_anchor = j.autoConfigureConnectedAnchor;
-  key.collide = j.enableCollision;
+// What a joint's constraint is built from: `f(copy, input)` for each input with its copy in the key, in
+// one order for making a key and for checking one.
+template <class Key, class F>
+void EachKeyInput(Key& key, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b, F&& f) {
+  f(key.a, a);
+  f(key.a_generation, a ? a->generation : 0);
+  f(key.b, b);
+  f(key.b_generation, b ? b->generation : 0);
+  f(key.connected, static_cast<bool>(j.connectedBody));
+  f(key.anchor, j.anchor);
+  f(key.connected_anchor, j.connectedAnchor);
+  f(key.axis, j.axis);
+  f(key.secondary, j.secondaryAxis);
+  f(key.auto_anchor, j.autoConfigureConnectedAnchor);
+  f(key.collide, j.enableCollision);
   const ConfigurableJointMotion motions[6] = {j.xMotion,        j.yMotion,        j.zMotion,
                                               j.angularXMotion, j.angularYMotion, j.angularZMotion};
   for (int i = 0; i < 6; ++i)
-    key.motions[i] = static_cast<int>(motions[i]);
+    f(key.motions[i], static_cast<int>(motions[i]));
   const SoftJointLimit* limits[5] = {&j.linearLimit, &j.lowAngularXLimit, &j.highAngularXLimit,
                                      &j.angularYLimit, &j.angularZLimit};
   for (int i = 0; i < 5; ++i) {
-    key.limits[i] = limits[i]->limit;
-    key.bounces[i] = limits[i]->bounciness;
+    f(key.limits[i], limits[i]->limit);
+    f(key.bounces[i], limits[i]->bounciness);
   }
+}
+
+JointKey MakeKey(const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  JointKey key;
+  EachKeyInput(key, j, a, b, [](auto& copy, const auto& input) { copy = input; });
   return key;
+}
+
+// The key still describes the joint: the same as MakeKey(j, a, b) == key, without making one.
+bool KeyHolds(const JointKey& key, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  bool holds = true;
+  EachKeyInput(key, j, a, b,
+               [&holds](const auto& copy, const auto& input) { holds = holds && copy == input; });
+  return holds;
 }
 
 // [lower, upper] for one axis; lower > upper frees it, lower == upper locks it there.
@@ -114,16 +129,30 @@ float DriveImpulse(const JointDrive& d, float error, float rate, float target_ra
   return std::clamp(impulse, -limit, limit);
 }
 
-void ApplyMotor(btGeneric6DofSpring2Constraint& c, int index, float impulse, float h) {
-  if (impulse == 0) {
-    c.enableMotor(index, false);
-    return;
+// The motor of axis `index` (0-2 linear, 3-5 angular): Bullet's own fields, the ones enableMotor,
+// setTargetVelocity and setMaxMotorForce write, reached without a library call for each.
+struct Motor {
+  bool& enabled;
+  btScalar& velocity;
+  btScalar& force;
+};
+Motor MotorOf(btGeneric6DofSpring2Constraint& c, int index) {
+  if (index < 3) {
+    btTranslationalLimitMotor2& m = *c.getTranslationalLimitMotor();
+    return {m.m_enableMotor[index], m.m_targetVelocity[index], m.m_maxMotorForce[index]};
   }
+  btRotationalLimitMotor2& m = *c.getRotationalLimitMotor(index - 3);
+  return {m.m_enableMotor, m.m_targetVelocity, m.m_maxMotorForce};
+}
+
+void ApplyMotor(btGeneric6DofSpring2Constraint& c, int index, float impulse, float h) {
+  const Motor motor = MotorOf(c, index);
+  motor.enabled = impulse != 0;
+  if (impulse == 0) return;
   // A positive motor impulse raises the axis's rate (linear: this anchor away from the connected one
   // along the axis; angular: the joint angle).
-  c.enableMotor(index, true);
-  c.setTargetVelocity(index, impulse > 0 ? kUnreachable : -kUnreachable);
-  c.setMaxMotorForce(index, std::abs(impulse) / h);
+  motor.velocity = impulse > 0 ? kUnreachable : -kUnreachable;
+  motor.force = std::abs(impulse) / h;
 }
 
 float WrapAngle(float a) {
@@ -156,11 +185,10 @@ void PhysicsWorld::SyncJoints(float dt) {
     }
     Rigidbody* connected = joint->connectedBody.get();
     BodyActor* b = connected ? connected->actor_ : nullptr;
-    const JointKey key = MakeKey(*joint, a, b);
-    if (!r.built || !(key == r.key)) {
+    if (!r.built || !KeyHolds(r.key, *joint, a, b)) {
       if (r.constraint) dynamics().removeConstraint(r.constraint.get());
       r.constraint.reset();
-      BuildJoint(*joint, r, key);
+      BuildJoint(*joint, r, MakeKey(*joint, a, b));
     }
     if (r.constraint && dt > 0) DriveJoint(*joint, r, dt);
   }
@@ -201,7 +229,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   }
   r.key.connected_anchor = j.connectedAnchor;
 
-  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
+  auto c = std::make_unique<physics::JointConstraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
   const float linear = std::isfinite(j.linearLimit.limit) ? std::abs(j.linearLimit.limit) : 0;
   btVector3 lower, upper;
   const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
@@ -243,13 +271,20 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
 }
 
 void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
-  btGeneric6DofSpring2Constraint& c = *r.constraint;
+  physics::JointConstraint& c = *r.constraint;
   btRigidBody& a = c.getRigidBodyA();
   btRigidBody& b = c.getRigidBodyB();
   // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
   auto wake = [&] {
-    if (!a.isStaticOrKinematicObject()) a.activate(true);
-    if (!b.isStaticOrKinematicObject()) b.activate(true);
+    for (btRigidBody* body : {&a, &b}) {
+      if (body->isStaticOrKinematicObject()) continue;
+      // What activate(true) leaves an awake body with, without the library call.
+      if (body->getActivationState() == ACTIVE_TAG) {
+        body->setDeactivationTime(0);
+      } else {
+        body->activate(true);
+      }
+    }
   };
   if ((a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) wake();
   const bool slerp_mode = j.rotationDriveMode == RotationDriveMode::Slerp;
@@ -262,21 +297,29 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   // worked out below would leave them.
   if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) {
     for (int i = 0; i < 6; ++i)
-      c.enableMotor(i, false);
+      MotorOf(c, i).enabled = false;
     return;
   }
-  c.calculateTransforms();
+  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
+  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
+  bool linear_drives = false;
+  for (int i = 0; i < 3; ++i)
+    linear_drives |= linear_motions[i] != ConfigurableJointMotion::Locked && Drives(*linear[i]);
+  // The linear offsets only for a linear drive.
+  if (linear_drives) {
+    c.calculateTransforms();
+  } else {
+    c.CalculateAngles();
+  }
   const btTransform& fa = c.getCalculatedTransformA();
   const btTransform& fb = c.getCalculatedTransformB();
   const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
   const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
   bool pulling = false;
 
-  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
-  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
   for (int i = 0; i < 3; ++i) {
     if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
-      c.enableMotor(i, false);
+      MotorOf(c, i).enabled = false;
       continue;
     }
     const btVector3 axis = fa.getBasis().getColumn(i);
@@ -306,7 +349,7 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   const ConfigurableJointMotion angular_motions[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
   for (int i = 0; i < 3; ++i) {
     if (angular_motions[i] == ConfigurableJointMotion::Locked || !Drives(*angular[i])) {
-      c.enableMotor(3 + i, false);
+      MotorOf(c, 3 + i).enabled = false;
       continue;
     }
     const btVector3 axis = c.getAxis(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/assets/ProjectSettings.h"
@@ -14,6 +15,8 @@
 namespace engine {
 
 namespace physics {
+
+BodyActor::BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b), transform(&b.transform()) {}
 
 BodyActor* Actor::Body() {
   return kind == Kind::Body ? static_cast<BodyActor*>(this) : rider;
@@ -99,7 +102,7 @@ int Depth(const Transform& t) {
 
 // Has the transform moved since the physics last wrote or read its pose?
 bool MovedSinceSeen(const BodyActor& body) {
-  return !body.seen || body.body->transform().MovedSince(body.seen_at);
+  return !body.seen || body.transform->MovedSince(body.seen_at);
 }
 
 }  // namespace
@@ -230,7 +233,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (collider.registered_) return;
   collider.registered_ = true;
-  colliders_.emplace_back().collider = &collider;
+  physics::ColliderRecord& record = colliders_.emplace_back();
+  record.collider = &collider;
+  record.transform = &collider.transform();
   used_ = true;
 }
 
@@ -413,15 +418,23 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
   const int pass = ++write_pass_;
   for (BodyActor* body : write_order_) {
     if (after_step) {
-      // A sleeping body has not moved (a teleport while asleep wakes it).
+      // A sleeping body has not moved (a teleport while asleep wakes it), and a body whose frame is the
+      // one its last pose was worked out from (a kinematic body standing still) keeps that pose.
       const btRigidBody* rigid = body->rigid();
-      const Pose simulated =
-          rigid->isActive() || rigid->isKinematicObject() ? body->SimulatedPose() : body->last;
+      Pose simulated = body->last;
+      if ((rigid->isActive() || rigid->isKinematicObject()) &&
+          !(body->from_known && body->from_generation == body->generation &&
+            std::memcmp(&body->last_from, &rigid->getWorldTransform(), sizeof(btTransform)) == 0)) {
+        simulated = body->SimulatedPose();
+        body->from_known = true;
+        body->from_generation = body->generation;
+        body->last_from = rigid->getWorldTransform();
+      }
       body->previous = body->last;
       body->last = simulated;
       body->step_start = simulated;
     }
-    Transform& t = body->body->transform();
+    Transform& t = *body->transform;
     // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
     if (!after_step && MovedSinceSeen(*body) && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;

@@ -84,7 +84,8 @@ class PlacementCache {
 // (Transform's change stamps). A stamp is Transform::changeCount() when a value was read; 0: never.
 struct ColliderRecord {
   Collider* collider = nullptr;
-  std::uint64_t grouped_at = 0;  // `owner` and `scale`
+  const Transform* transform = nullptr;  // the collider's, which stays the same for its lifetime
+  std::uint64_t grouped_at = 0;          // `owner` and `scale`
   BodyActor* owner = nullptr;
   Vector3 scale{1};             // world scale
   std::uint64_t placed_at = 0;  // `placement`, for a collider outside a body
@@ -136,7 +137,7 @@ struct BodySettings {
 };
 
 struct BodyActor : Actor {
-  explicit BodyActor(Rigidbody& b) : Actor(Kind::Body), body(&b) {}
+  explicit BodyActor(Rigidbody& b);
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
   // The object's pose as the simulation has it (the centre-of-mass frame undone).
   Pose SimulatedPose() const { return Pose::From(rigid()->getWorldTransform() * com_inverse); }
@@ -147,9 +148,10 @@ struct BodyActor : Actor {
   }
 
   Rigidbody* body;
-  int order = 0;       // registration sequence
-  int generation = 0;  // bumps whenever the centre-of-mass frame or the Bullet body changes
-  bool dirty = true;   // its colliders must be regrouped and rebuilt
+  Transform* transform;  // the body's, which stays the same for its lifetime
+  int order = 0;         // registration sequence
+  int generation = 0;    // bumps whenever the centre-of-mass frame or the Bullet body changes
+  bool dirty = true;     // its colliders must be regrouped and rebuilt
   btTransform com = btTransform::getIdentity();  // object frame → centre-of-mass frame
   btTransform com_inverse = btTransform::getIdentity();
   Vector3 inertia{1};
@@ -163,21 +165,71 @@ struct BodyActor : Actor {
   BodyActor* above = nullptr;      // the nearest body over this one in the hierarchy (WritePoses' order)
   std::optional<Pose> step_start;  // kinematic: the pose at the end of the last step
   std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
+  // Kinematic: the last move worked out from its two ends (the pose at the start, the target), kept while
+  // both stay the same bit for bit, as they do for a body standing still.
+  struct Travel {
+    bool known = false;
+    Pose start;
+    btTransform to;
+    float dt = 0;
+    int generation = 0;
+    btTransform from;
+    btVector3 linear, angular;
+  } travel;
   std::optional<Vector3> move_position;
   std::optional<Quaternion> move_rotation;
-  Pose previous, last;          // the poses after the step before the last and after the last (interpolation)
-  std::optional<Pose> written;  // the pose last written to the transform
-  int written_pass = 0;         // the WritePoses pass that wrote it
+  Pose previous, last;  // the poses after the step before the last and after the last (interpolation)
+  // SimulatedPose worked out `last` from this centre-of-mass frame, at this generation (when `from_known`).
+  bool from_known = false;
+  int from_generation = 0;
+  btTransform last_from;
+  std::optional<Pose> written;          // the pose last written to the transform
+  int written_pass = 0;                 // the WritePoses pass that wrote it
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 
-  // Filled by each sync: the colliders that make up the body now, to compare with what was built.
+  // The colliders that make up the body now, as a sync finds them, when they differ from what was built.
   struct Part {
     Collider* collider;
     ColliderShape shape;
     Pose frame;
   };
   std::vector<Part> next;
+  // While a sync finds the same colliders as were built, in order (`built_so_far` of them so far), `next`
+  // stays empty; at the first difference it is filled.
+  bool as_built = false;
+  std::size_t built_so_far = 0;
+  void Take(Collider* collider, const ColliderShape& shape, const Pose& frame) {
+    if (as_built) {
+      const std::size_t i = built_so_far;
+      if (i < colliders.size() && colliders[i] == collider && shapes[i] == shape && frames[i] == frame) {
+        ++built_so_far;
+        return;
+      }
+      SpellOut();
+    }
+    next.push_back({collider, shape, frame});
+  }
+  // `next` from the colliders taken so far.
+  void SpellOut() {
+    as_built = false;
+    for (std::size_t i = 0; i < built_so_far; ++i)
+      next.push_back({colliders[i], shapes[i], frames[i]});
+  }
+};
+
+// The constraint a joint is built as: Bullet's own, with a lighter look at its angles for the drives.
+class JointConstraint : public btGeneric6DofSpring2Constraint {
+ public:
+  using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+  // The frames, angles and axes at the bodies' poses (getCalculatedTransformA/B, getAngle, getAxis),
+  // worked out as calculateTransforms does, without the linear offsets (getRelativePivotPosition stays as
+  // it was). Bullet works all of it out afresh when it solves the joint.
+  void CalculateAngles() {
+    m_calculatedTransformA = m_rbA.getCenterOfMassTransform() * m_frameInA;
+    m_calculatedTransformB = m_rbB.getCenterOfMassTransform() * m_frameInB;
+    calculateAngleInfo();
+  }
 };
 
 // A joint's built constraint, and what it was built from.
@@ -191,11 +243,10 @@ struct JointKey {
   bool auto_anchor = false, collide = false;
   int motions[6] = {};
   float limits[5] = {}, bounces[5] = {};
-  bool operator==(const JointKey&) const = default;
 };
 
 struct JointRecord {
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::unique_ptr<JointConstraint> constraint;
   JointKey key;
   bool built = false;       // the key describes a constraint that exists (or one that cannot, e.g. no body)
   bool warned = false;      // reported a joint without a body
@@ -250,8 +301,9 @@ class PhysicsWorld {
 
   // Sync, in order (WorldSync.cpp): colliders to records, then bodies, then joints (JointSync.cpp).
   void SyncColliders();
-  void SyncLoose(Collider& collider, const physics::Placement& placement, const ColliderShape& shape,
-                 physics::Actor::Kind kind, physics::BodyActor* rider);
+  // `moved`: the placement is not the one this collider's record was last placed at.
+  void SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
+                 const ColliderShape& shape, physics::Actor::Kind kind, physics::BodyActor* rider);
   void RebuildBody(physics::BodyActor& actor);
   void SyncBodySettings(physics::BodyActor& actor, float dt);
   void SyncBodyPose(physics::BodyActor& actor, float dt);

@@ -2,6 +2,7 @@
 // settings, and transforms moved by code. Joints follow in JointSync.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/assets/ProjectSettings.h"
@@ -168,8 +169,11 @@ void PhysicsWorld::Sync(float dt) {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (const auto& body : bodies_)
+  for (const auto& body : bodies_) {
     body->next.clear();
+    body->as_built = !body->dirty;
+    body->built_so_far = 0;
+  }
 
   // What was read of a collider is kept until a transform it depends on changes: which body it belongs
   // to (the hierarchy, the bodies), its world scale (the scales above it), its place in its body (the
@@ -181,7 +185,7 @@ void PhysicsWorld::SyncColliders() {
   grouped_bodies_ = bodies_version_;
   for (physics::ColliderRecord& r : colliders_) {
     Collider* c = r.collider;
-    const Transform& t = c->transform();
+    const Transform& t = *r.transform;
     if (regroup) r.grouped_at = r.placed_at = r.framed_at = 0;
     if (t.RescaledSince(r.grouped_at)) {
       r.owner = placements_.Owner(t, *this);
@@ -209,38 +213,40 @@ void PhysicsWorld::SyncColliders() {
     if (skip || in_body) {
       if (loose) DropLoose(*loose);
       if (in_body) {
-        const Transform& body_t = owner->body->transform();
+        const Transform& body_t = *owner->transform;
         if (t.MovedSince(r.framed_at, &body_t) || body_t.RescaledSince(r.framed_at) ||
             shape.center != r.framed_center) {
           r.frame = FrameInBody(*owner, placements_.Of(body_t).scale, *c, shape);
           r.framed_center = shape.center;
           r.framed_at = now;
         }
-        owner->next.push_back({c, shape, r.frame});
+        owner->Take(c, shape, r.frame);
       }
       continue;
     }
-    if (t.MovedSince(r.placed_at)) {
+    const bool moved = t.MovedSince(r.placed_at);
+    if (moved) {
       r.placement = placements_.Of(t);
       r.placed_at = now;
     }
-    SyncLoose(*c, r.placement, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static, owner);
+    SyncLoose(*c, r.placement, moved, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static,
+              owner);
   }
 
+  const ProjectSettings& settings = ProjectSettings::Get();
   for (const auto& body : bodies_) {
     BodyActor& b = *body;
-    bool same = !b.dirty && b.next.size() == b.colliders.size();
-    for (size_t i = 0; same && i < b.next.size(); ++i) {
-      same = b.next[i].collider == b.colliders[i] && b.next[i].shape == b.shapes[i] &&
-             b.next[i].frame == b.frames[i];
+    const bool same = b.as_built && b.built_so_far == b.colliders.size();
+    if (!same) {
+      if (b.as_built) b.SpellOut();
+      RebuildBody(b);
     }
-    if (!same) RebuildBody(b);
 
     std::uint32_t layers = 0, collides = 0;
     for (Collider* c : b.colliders) {
       const int layer = c->gameObject().layer();
       layers |= 1u << (layer & 31);
-      collides |= CollisionRow(layer);
+      collides |= settings.CollisionRow(layer);
     }
     const bool mixed = layers != 0 && (layers & (layers - 1)) != 0;
     if (layers != b.layers || collides != b.collides) {
@@ -252,16 +258,21 @@ void PhysicsWorld::SyncColliders() {
   }
 }
 
-void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement,
+void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
                              const ColliderShape& shape, Actor::Kind kind, BodyActor* rider) {
   Actor* actor = collider.actor_ && collider.actor_->kind != Actor::Kind::Body ? collider.actor_ : nullptr;
-  const Pose pose{placement.pose.position + placement.pose.rotation * (placement.scale * shape.center),
-                  placement.pose.rotation};
   if (actor && (actor->kind != kind || actor->shapes[0] != shape)) {
     DropLoose(*actor);
     actor = nullptr;
   }
+  // The object's pose follows from the placement and the shape's centre: with neither changed it is where
+  // it was put.
+  auto placed = [&placement, &shape] {
+    return Pose{placement.pose.position + placement.pose.rotation * (placement.scale * shape.center),
+                placement.pose.rotation};
+  };
   if (!actor) {
+    const Pose pose = placed();
     std::unique_ptr<btCollisionShape> built = collider.BuildShape(shape);
     if (!built) return;
     auto record = std::make_unique<Actor>(kind);
@@ -287,10 +298,12 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
     collider.part_ = 0;
     actor = record.get();
     loose_.push_back(std::move(record));
-  } else if (!(pose == actor->pose)) {
-    actor->object->setWorldTransform(pose.bt());
-    actor->pose = pose;
-    if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
+  } else if (moved) {
+    if (const Pose pose = placed(); !(pose == actor->pose)) {
+      actor->object->setWorldTransform(pose.bt());
+      actor->pose = pose;
+      if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
+    }
   }
   actor->object->setFriction(Sanitized(collider.friction, 0));
   actor->object->setRestitution(std::clamp(Sanitized(collider.bounciness, 0), 0.0f, 1.0f));
@@ -454,7 +467,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
-  const Transform& t = actor.body->transform();
+  const Transform& t = *actor.transform;
   const Pose now = actor.seen && !t.MovedSince(actor.seen_at) ? *actor.seen : placements_.Of(t).pose;
   std::optional<Pose> target;
   if (!actor.seen || !(now == *actor.seen)) target = now;
@@ -477,6 +490,7 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     if (!kinematic) {
       rigid->setInterpolationWorldTransform(placed);
       actor.previous = actor.last = *target;
+      actor.from_known = false;
       rigid->activate(true);
     }
     if (actor.in_world) dynamics().updateSingleAabb(rigid);
@@ -486,13 +500,24 @@ void PhysicsWorld::SyncBodyPose(BodyActor& actor, float dt) {
     // velocity (which is what pushes bodies and drives joints); Bullet leaves kinematic bodies where they
     // are, so the step starts it at the beginning of its move and puts it at the end afterwards (Step).
     const btTransform to = rigid->getWorldTransform();
-    const btTransform from = actor.step_start ? actor.step_start->bt() * actor.com : to;
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, dt, linear, angular);
-    rigid->setLinearVelocity(linear);
-    rigid->setAngularVelocity(angular);
-    rigid->setWorldTransform(from);
-    rigid->setInterpolationWorldTransform(from);
+    BodyActor::Travel& travel = actor.travel;
+    const bool same = travel.known && actor.step_start && travel.dt == dt &&
+                      travel.generation == actor.generation &&
+                      std::memcmp(&travel.start, &*actor.step_start, sizeof(Pose)) == 0 &&
+                      std::memcmp(&travel.to, &to, sizeof(btTransform)) == 0;
+    if (!same) {
+      travel.from = actor.step_start ? actor.step_start->bt() * actor.com : to;
+      btTransformUtil::calculateVelocity(travel.from, to, dt, travel.linear, travel.angular);
+      travel.known = actor.step_start.has_value();
+      if (travel.known) travel.start = *actor.step_start;
+      travel.to = to;
+      travel.dt = dt;
+      travel.generation = actor.generation;
+    }
+    rigid->setLinearVelocity(travel.linear);
+    rigid->setAngularVelocity(travel.angular);
+    rigid->setWorldTransform(travel.from);
+    rigid->setInterpolationWorldTransform(travel.from);
     actor.kinematic_target = to;
   }
 }

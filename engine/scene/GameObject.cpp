@@ -31,6 +31,11 @@ GameObject::GameObject(std::string name, bool rect_transform) : Object(std::move
 
 GameObject::~GameObject() = default;
 
+void GameObject::LinkParent(GameObject* parent) {
+  parent_ = parent;
+  if (transform_) transform_->parent_ = parent ? parent->transform_ : nullptr;
+}
+
 GameObject& GameObject::Create(std::string name, Scene* scene) {
   return World::Get().Spawn(std::make_unique<GameObject>(std::move(name)), scene);
 }
@@ -40,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (auto* t = dynamic_cast<Transform*>(c)) {
     if (transform_) throw std::logic_error("a game object has exactly one Transform: " + name());
     transform_ = t;
+    t->parent_ = parent_ ? parent_->transform_ : nullptr;
   }
   c->game_object_ = this;
   c->set_name(name());
@@ -84,7 +90,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   if (child->parent_ || child->scene_)
     throw std::logic_error("AddChild takes an object that has no place yet");
   if (scene()) return World::Get().Spawn(std::move(child), nullptr, &transform());
-  child->parent_ = this;
+  child->LinkParent(this);
   child->transform().Reparented();
   children_.push_back(std::move(child));
   return *children_.back();
@@ -95,7 +101,7 @@ std::vector<std::unique_ptr<GameObject>> GameObject::TakeChildren() {
   std::vector<std::unique_ptr<GameObject>> out = std::move(children_);
   children_.clear();
   for (auto& child : out) {
-    child->parent_ = nullptr;
+    child->LinkParent(nullptr);
     child->transform().Reparented();
   }
   return out;

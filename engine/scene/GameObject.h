@@ -142,6 +142,8 @@ class GameObject final : public Object {
   friend class World;
 
   void Attach(std::unique_ptr<Component> component);
+  // Sets the parent link, and the transform's copy of it (Transform::parent).
+  void LinkParent(GameObject* parent);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !activeInHierarchy()) return;

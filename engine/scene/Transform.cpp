@@ -63,11 +63,6 @@ glm::mat4 LocalMatrix(const Vector3& p, const Quaternion& r, const Vector3& s) {
 
 }  // namespace
 
-Transform* Transform::parent() const {
-  GameObject* p = gameObject().parent_;
-  return p ? &p->transform() : nullptr;
-}
-
 glm::mat4 Transform::localToWorldMatrix() const {
   const glm::mat4 local = LocalMatrix(local_position_, local_rotation_, local_scale_);
   const Transform* p = parent();
@@ -174,14 +169,14 @@ bool Transform::SetParent(Transform* new_parent, bool world_position_stays) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
     owned = std::move(*it);
     siblings.erase(it);
-    self.parent_ = nullptr;
+    self.LinkParent(nullptr);
   } else {
     owned = scene->RemoveRoot(self);
   }
 
   if (new_parent) {
     GameObject& parent_object = new_parent->gameObject();
-    self.parent_ = &parent_object;
+    self.LinkParent(&parent_object);
     parent_object.children_.push_back(std::move(owned));
   } else {
     scene->AddRoot(std::move(owned));

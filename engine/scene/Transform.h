@@ -71,7 +71,7 @@ class Transform : public Component {
   void LookAt(const Vector3& target, const Vector3& up = kWorldUp);
 
   // --- hierarchy ---
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   // Moves this object under `parent` (null: a root of its scene) as the last child. With
   // `world_position_stays` the world placement is kept and the local one recomputed; else the local
   // placement is kept. Refused (returns false): a parent inside this object's own subtree; mixing a
@@ -123,6 +123,7 @@ class Transform : public Component {
   static inline std::uint64_t hierarchy_version_ = 0;
   static inline std::uint64_t last_rescale_ = 0;  // the newest rescaled_at_ of any transform
 
+  Transform* parent_ = nullptr;  // the parent object's transform, kept by GameObject with its parent link
   Vector3 local_position_{0, 0, 0};
   Quaternion local_rotation_ = IdentityRotation();
   Vector3 local_scale_{1, 1, 1};

@@ -95,7 +95,7 @@ GameObject& World::Spawn(std::unique_ptr<GameObject> root, Scene* scene, Transfo
       throw std::invalid_argument("cannot spawn " + object->name() + " under " + p.name() +
                                   ": it is destroyed");
     }
-    object->parent_ = &p;
+    object->LinkParent(&p);
     object->transform().Reparented();
     p.children_.push_back(std::move(root));
   } else {
@@ -199,7 +199,7 @@ void World::DestroyNow(GameObject& object) {
       owned = std::move(*it);
       siblings.erase(it);
     }
-    object.parent_ = nullptr;
+    object.LinkParent(nullptr);
     object.transform().Reparented();
   } else if (Scene* scene = object.scene_) {
     owned = scene->RemoveRoot(object);

@@ -137,8 +137,15 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformPushesADynamicOne) {
   EXPECT_NEAR(pusher.position().y, 0.5f, 1e-5f);
   EXPECT_GT(crate.position().x, 0.9f);
   EXPECT_NEAR(crate.position().z, 0, 0.1f);
-  // Its motion was a velocity of 1 m/s while it moved.
+  // Its motion was a velocity of 1 m/s while it moved, none while it stands, and 1 m/s again when it moves
+  // on.
   EXPECT_NEAR(pusher.velocity().x, 1, 1e-3f);
+  Steps(3);
+  EXPECT_NEAR(glm::length(pusher.velocity()), 0, 1e-4f);
+  pusher.transform().set_position(pusher.transform().position() + Vector3(0.02f, 0, 0));
+  Steps(1);
+  EXPECT_NEAR(pusher.velocity().x, 1, 1e-3f);
+  EXPECT_NEAR(pusher.position().x, 0.02f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, MovePositionTakesAKinematicBodyThereInTheNextStep) {
@@ -186,6 +193,23 @@ TEST_F(PhysicsTest, CentreOfMassFollowsTheVolumeOfTheColliders) {
   EXPECT_NEAR(body.worldCenterOfMass().x, 10 + 3.0f * 8 / 9, 1e-3f);
   EXPECT_NEAR(body.worldCenterOfMass().z, 0, 1e-3f);
   EXPECT_GT(std::abs(body.transform().eulerAngles().y), 1);
+
+  // Colliders resized, added or switched off at run time: the next step builds the body from what it holds.
+  weight.GetComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};  // now 1 m³
+  Steps(1);
+  EXPECT_NEAR(body.centerOfMass().x, 1.5f, 1e-4f);
+  GameObject& counter = GameObject::Create("Counterweight");
+  counter.transform().SetParent(&object.transform(), false);
+  counter.transform().set_localPosition({-3, 0, 0});
+  counter.AddComponent<engine::BoxCollider>();  // 1 m³ at x = -3
+  Steps(1);
+  EXPECT_NEAR(body.centerOfMass().x, 0, 1e-4f);
+  object.GetComponent<engine::BoxCollider>()->set_enabled(false);
+  Steps(1);
+  EXPECT_NEAR(body.centerOfMass().x, 0, 1e-4f);
+  weight.GetComponent<engine::BoxCollider>()->set_enabled(false);
+  Steps(1);
+  EXPECT_NEAR(body.centerOfMass().x, -3, 1e-4f);
 }
 
 TEST_F(PhysicsTest, InterpolationDrawsBetweenTheLastTwoSteps) {
