@@ -185,6 +185,7 @@ struct BodyActor : Actor {
   btTransform last_from;
   std::optional<Pose> written;          // the pose last written to the transform
   int written_pass = 0;                 // the WritePoses pass that wrote it
+  Placement placed;                     // where that pass placed the transform
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 
