@@ -7,6 +7,8 @@
 //   P = h m (-k e - k h v - d (v - v_target)) / (m + h d + h² k),   e = x - target,
 // clamps it to maximumForce × h and has the axis's motor deliver exactly that impulse (a motor that wants
 // an unreachable speed, allowed |P|). Any stiffness is then stable: very stiff drives act like locks.
+// The drive of a joint whose bodies are awake is set inside Bullet's solver, where the joint's frames and
+// angles are worked out anyway (JointConstraint::getInfo1), from the velocities the sync found.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -285,6 +287,16 @@ void WakeEnds(btRigidBody& a, btRigidBody& b) {
   }
 }
 
+const JointDrive& LinearDrive(const ConfigurableJoint& j, int axis) {
+  return axis == 0 ? j.xDrive : axis == 1 ? j.yDrive : j.zDrive;
+}
+
+// The linear axis (0-2) is free or limited and has a drive.
+bool LinearAxisDriven(const ConfigurableJoint& j, int axis) {
+  const ConfigurableJointMotion motion = axis == 0 ? j.xMotion : axis == 1 ? j.yMotion : j.zMotion;
+  return motion != ConfigurableJointMotion::Locked && Drives(LinearDrive(j, axis));
+}
+
 // The body is simulated in this step whatever a drive does: static, kinematic, or awake without a pending
 // sleep (which waking would call off).
 bool StaysAsItIs(const btRigidBody& r) {
@@ -330,13 +342,11 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
     c.DriveInSolver(in);
     return;
   }
-  // A drive may wake a body here, before the step decides what it simulates: it is worked out now.
-  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
-  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
+  // A drive may wake a body here, before the step decides what it simulates: it is worked out now, with
+  // the linear offsets only for a linear drive.
   bool linear_drives = false;
   for (int i = 0; i < 3; ++i)
-    linear_drives |= linear_motions[i] != ConfigurableJointMotion::Locked && Drives(*linear[i]);
-  // The linear offsets only for a linear drive.
+    linear_drives |= LinearAxisDriven(j, i);
   if (linear_drives) {
     c.calculateTransforms();
   } else {
@@ -358,10 +368,8 @@ bool JointConstraint::Drive(const DriveInputs& in) {
   const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
   bool pulling = false;
 
-  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
-  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
   for (int i = 0; i < 3; ++i) {
-    if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
+    if (!LinearAxisDriven(j, i)) {
       MotorOf(*this, i).enabled = false;
       continue;
     }
@@ -375,8 +383,8 @@ bool JointConstraint::Drive(const DriveInputs& in) {
     const float inverse_mass = a.getInvMass() + b.getInvMass() +
                                arm_a.dot(a.getInvInertiaTensorWorld() * arm_a) +
                                arm_b.dot(b.getInvInertiaTensorWorld() * arm_b);
-    const float p =
-        DriveImpulse(*linear[i], position - j.targetPosition[i], rate, j.targetVelocity[i], inverse_mass, h);
+    const float p = DriveImpulse(LinearDrive(j, i), position - j.targetPosition[i], rate, j.targetVelocity[i],
+                                 inverse_mass, h);
     ApplyMotor(*this, i, p, h);
     pulling |= std::abs(p) > kRestImpulse;
   }
