@@ -449,8 +449,13 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       carried = above->written_pass == pass;
     if (!carried && body->written && drawn == *body->written) continue;
 
+    // A parent that is a body written in this pass stands where it was just placed.
     const Transform* parent = t.parent();
-    const physics::Placement at = parent ? placements_.Of(*parent) : physics::Placement{};
+    const BodyActor* above = body->above;
+    const physics::Placement at = !parent ? physics::Placement{}
+                                  : above && above->transform == parent && above->written_pass == pass
+                                      ? above->placed
+                                      : placements_.Of(*parent);
     const Quaternion undo = glm::inverse(at.pose.rotation);
     const Vector3 offset = undo * (drawn.position - at.pose.position);
     auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
@@ -464,6 +469,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     body->seen_at = Transform::changeCount();
     body->written = drawn;
     body->written_pass = pass;
+    body->placed = placed;
   }
 }
 
