@@ -138,7 +138,7 @@ GLuint GlBackend::LinkCached(const std::filesystem::path& file, uint64_t key, co
   gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
   // A refused binary may leave an error behind (an unknown format); it must not be reported as the
   // first frame's.
-  while (gl::GetError() != GL_NO_ERROR) {
+  for (int i = 0; i < 8 && gl::GetError() != GL_NO_ERROR; ++i) {
   }
   if (ok) return program;
   gl::DeleteProgram(program);
