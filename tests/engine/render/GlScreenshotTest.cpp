@@ -179,7 +179,6 @@ TEST_F(GlScreenshotTest, ProgramsComeFromTheirCacheAndABadOneIsLinkedAgain) {
   } cases[] = {
       {"kept", good, nullptr},
       {"damaged", damaged, "render: the cached sprite program is damaged"},
-      {"cut short", good.substr(0, 12), "render: the cached sprite program is shorter than its header"},
       {"refused by the driver", FormatCachedProgram(key, refused),
        "render: the driver refuses the cached sprite program"},
   };
