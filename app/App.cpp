@@ -185,6 +185,8 @@ int RunApp(const Options& options) {
         GameContent::Check();
         if (want_window) PrepareFirstFrame();
       });
+  // The data folder is decided before GL starts: the linked shader programs are kept there.
+  if (want_window) engine::UserData::Folder();
   engine::RenderSystemOptions render;
   render.headless = !want_window;
   if (options.window) {

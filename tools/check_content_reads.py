@@ -37,6 +37,7 @@ FILESYSTEM_QUERY = re.compile(
 ALLOWED = {
     "Log.cpp": "appends to the log file in the user data folder",
     "PrefsDatabase.cpp": "reads and checks the preference store's own files in the user data folder",
+    "ProgramCache.cpp": "reads and writes the linked GL programs kept in the user data folder",
 }
 
 

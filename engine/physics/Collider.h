@@ -73,7 +73,9 @@ class Collider : public Behaviour {
   void OnDisable() override;
   // Logs `message` once until the collider is valid again.
   void ReportInvalid(const std::string& message) const;
-  void ClearInvalid() const { reported_invalid_ = false; }
+  void ClearInvalid() const {
+    if (reported_invalid_) reported_invalid_ = false;  // no store in the usual case, read every step
+  }
 
  private:
   friend class PhysicsWorld;

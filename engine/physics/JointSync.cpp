@@ -7,6 +7,8 @@
 //   P = h m (-k e - k h v - d (v - v_target)) / (m + h d + h² k),   e = x - target,
 // clamps it to maximumForce × h and has the axis's motor deliver exactly that impulse (a motor that wants
 // an unreachable speed, allowed |P|). Any stiffness is then stable: very stiff drives act like locks.
+// The drive of a joint whose bodies are awake is set inside Bullet's solver, where the joint's frames and
+// angles are worked out anyway (JointConstraint::getInfo1), from the velocities the sync found.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -229,7 +231,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   }
   r.key.connected_anchor = j.connectedAnchor;
 
-  auto c = std::make_unique<physics::JointConstraint>(ra, *rb, frame_in_a, frame_in_b, RO_XYZ);
+  auto c = std::make_unique<physics::JointConstraint>(j, ra, *rb, frame_in_a, frame_in_b);
   const float linear = std::isfinite(j.linearLimit.limit) ? std::abs(j.linearLimit.limit) : 0;
   btVector3 lower, upper;
   const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
@@ -270,23 +272,46 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint& j, JointRecord& r, const JointK
   r.constraint = std::move(c);
 }
 
+namespace {
+
+// A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
+void WakeEnds(btRigidBody& a, btRigidBody& b) {
+  for (btRigidBody* body : {&a, &b}) {
+    if (body->isStaticOrKinematicObject()) continue;
+    // What activate(true) leaves an awake body with, without the library call.
+    if (body->getActivationState() == ACTIVE_TAG) {
+      body->setDeactivationTime(0);
+    } else {
+      body->activate(true);
+    }
+  }
+}
+
+const JointDrive& LinearDrive(const ConfigurableJoint& j, int axis) {
+  return axis == 0 ? j.xDrive : axis == 1 ? j.yDrive : j.zDrive;
+}
+
+// The linear axis (0-2) is free or limited and has a drive.
+bool LinearAxisDriven(const ConfigurableJoint& j, int axis) {
+  const ConfigurableJointMotion motion = axis == 0 ? j.xMotion : axis == 1 ? j.yMotion : j.zMotion;
+  return motion != ConfigurableJointMotion::Locked && Drives(LinearDrive(j, axis));
+}
+
+// The body is simulated in this step whatever a drive does: static, kinematic, or awake without a pending
+// sleep (which waking would call off).
+bool StaysAsItIs(const btRigidBody& r) {
+  const int state = r.getActivationState();
+  return r.isStaticOrKinematicObject() || state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+}
+
+}  // namespace
+
 void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   physics::JointConstraint& c = *r.constraint;
+  c.CancelDrive();
   btRigidBody& a = c.getRigidBodyA();
   btRigidBody& b = c.getRigidBodyB();
-  // A kinematic end drags the other along, and a drive pulls even at rest: neither wakes Bullet's islands.
-  auto wake = [&] {
-    for (btRigidBody* body : {&a, &b}) {
-      if (body->isStaticOrKinematicObject()) continue;
-      // What activate(true) leaves an awake body with, without the library call.
-      if (body->getActivationState() == ACTIVE_TAG) {
-        body->setDeactivationTime(0);
-      } else {
-        body->activate(true);
-      }
-    }
-  };
-  if ((a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) wake();
+  if ((a.isKinematicObject() && Moving(a)) || (b.isKinematicObject() && Moving(b))) WakeEnds(a, b);
   const bool slerp_mode = j.rotationDriveMode == RotationDriveMode::Slerp;
   const bool driven =
       Drives(j.xDrive) || Drives(j.yDrive) || Drives(j.zDrive) ||
@@ -300,48 +325,70 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
       MotorOf(c, i).enabled = false;
     return;
   }
-  const JointDrive* linear[3] = {&j.xDrive, &j.yDrive, &j.zDrive};
-  const ConfigurableJointMotion linear_motions[3] = {j.xMotion, j.yMotion, j.zMotion};
-  bool linear_drives = false;
-  for (int i = 0; i < 3; ++i)
-    linear_drives |= linear_motions[i] != ConfigurableJointMotion::Locked && Drives(*linear[i]);
-  // The linear offsets only for a linear drive.
-  if (linear_drives) {
-    c.calculateTransforms();
-  } else {
-    c.CalculateAngles();
-  }
-  const btTransform& fa = c.getCalculatedTransformA();
-  const btTransform& fb = c.getCalculatedTransformB();
-  const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
-  const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
-  bool pulling = false;
-
-  for (int i = 0; i < 3; ++i) {
-    if (linear_motions[i] == ConfigurableJointMotion::Locked || !Drives(*linear[i])) {
-      MotorOf(c, i).enabled = false;
-      continue;
-    }
-    const btVector3 axis = fa.getBasis().getColumn(i);
-    const float position = -c.getRelativePivotPosition(i);
-    const float rate = (a.getVelocityInLocalPoint(ra) - b.getVelocityInLocalPoint(rb)).dot(axis);
-    const btVector3 arm_a = ra.cross(axis), arm_b = rb.cross(axis);
-    const float inverse_mass = a.getInvMass() + b.getInvMass() +
-                               arm_a.dot(a.getInvInertiaTensorWorld() * arm_a) +
-                               arm_b.dot(b.getInvInertiaTensorWorld() * arm_b);
-    const float p =
-        DriveImpulse(*linear[i], position - j.targetPosition[i], rate, j.targetVelocity[i], inverse_mass, h);
-    ApplyMotor(c, i, p, h);
-    pulling |= std::abs(p) > kRestImpulse;
-  }
-
   if (!(j.targetRotation == r.target_rotation)) {
     r.target_rotation = j.targetRotation;
     r.target_angles.setZero();
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(glm::inverse(j.targetRotation))),
                                                      r.target_angles);
   }
-  const btVector3& target_angles = r.target_angles;
+  physics::DriveInputs in;
+  in.h = h;
+  in.target_angles = r.target_angles;
+  in.linear_a = a.getLinearVelocity();
+  in.angular_a = a.getAngularVelocity();
+  in.linear_b = b.getLinearVelocity();
+  in.angular_b = b.getAngularVelocity();
+  if (StaysAsItIs(a) && StaysAsItIs(b)) {
+    c.DriveInSolver(in);
+    return;
+  }
+  // A drive may wake a body here, before the step decides what it simulates: it is worked out now, with
+  // the linear offsets only for a linear drive.
+  bool linear_drives = false;
+  for (int i = 0; i < 3; ++i)
+    linear_drives |= LinearAxisDriven(j, i);
+  if (linear_drives) {
+    c.calculateTransforms();
+  } else {
+    c.CalculateAngles();
+  }
+  if (c.Drive(in)) WakeEnds(a, b);
+}
+
+namespace physics {
+
+bool JointConstraint::Drive(const DriveInputs& in) {
+  const ConfigurableJoint& j = joint_;
+  const float h = in.h;
+  btRigidBody& a = m_rbA;
+  btRigidBody& b = m_rbB;
+  const btTransform& fa = m_calculatedTransformA;
+  const btTransform& fb = m_calculatedTransformB;
+  const btVector3 ra = fa.getOrigin() - a.getCenterOfMassPosition();
+  const btVector3 rb = fb.getOrigin() - b.getCenterOfMassPosition();
+  bool pulling = false;
+
+  for (int i = 0; i < 3; ++i) {
+    if (!LinearAxisDriven(j, i)) {
+      MotorOf(*this, i).enabled = false;
+      continue;
+    }
+    const btVector3 axis = fa.getBasis().getColumn(i);
+    const float position = -getRelativePivotPosition(i);
+    // The velocities of the two anchor points, as getVelocityInLocalPoint has them.
+    const btVector3 at_a = in.linear_a + in.angular_a.cross(ra);
+    const btVector3 at_b = in.linear_b + in.angular_b.cross(rb);
+    const float rate = (at_a - at_b).dot(axis);
+    const btVector3 arm_a = ra.cross(axis), arm_b = rb.cross(axis);
+    const float inverse_mass = a.getInvMass() + b.getInvMass() +
+                               arm_a.dot(a.getInvInertiaTensorWorld() * arm_a) +
+                               arm_b.dot(b.getInvInertiaTensorWorld() * arm_b);
+    const float p = DriveImpulse(LinearDrive(j, i), position - j.targetPosition[i], rate, j.targetVelocity[i],
+                                 inverse_mass, h);
+    ApplyMotor(*this, i, p, h);
+    pulling |= std::abs(p) > kRestImpulse;
+  }
+
   const bool slerp = j.rotationDriveMode == RotationDriveMode::Slerp;
   const JointDrive* angular[3] = {slerp ? &j.slerpDrive : &j.angularXDrive,
                                   slerp ? &j.slerpDrive : &j.angularYZDrive,
@@ -349,20 +396,37 @@ void PhysicsWorld::DriveJoint(ConfigurableJoint& j, JointRecord& r, float h) {
   const ConfigurableJointMotion angular_motions[3] = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
   for (int i = 0; i < 3; ++i) {
     if (angular_motions[i] == ConfigurableJointMotion::Locked || !Drives(*angular[i])) {
-      MotorOf(c, 3 + i).enabled = false;
+      MotorOf(*this, 3 + i).enabled = false;
       continue;
     }
-    const btVector3 axis = c.getAxis(i);
-    const float rate = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
+    const btVector3 axis = getAxis(i);
+    const float rate = (in.angular_a - in.angular_b).dot(axis);
     const float inverse_mass =
         axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
-    const float error = WrapAngle(c.getAngle(i) - target_angles[i]);
+    const float error = WrapAngle(getAngle(i) - in.target_angles[i]);
     const float p = DriveImpulse(*angular[i], error, rate, j.targetAngularVelocity[i], inverse_mass, h);
-    ApplyMotor(c, 3 + i, p, h);
+    ApplyMotor(*this, 3 + i, p, h);
     pulling |= std::abs(p) > kRestImpulse;
   }
-
-  if (pulling) wake();
+  return pulling;
 }
+
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+  btGeneric6DofSpring2Constraint::getInfo1(info);
+  if (!drive_pending_) return;
+  drive_pending_ = false;
+  // Bullet counted a row for each motor that was on; the drive switches motors on and off.
+  auto motors_on = [this] {
+    int on = 0;
+    for (int i = 0; i < 6; ++i)
+      on += MotorOf(*this, i).enabled ? 1 : 0;
+    return on;
+  };
+  const int before = motors_on();
+  if (Drive(pending_)) WakeEnds(m_rbA, m_rbB);
+  info->m_numConstraintRows += motors_on() - before;
+}
+
+}  // namespace physics
 
 }  // namespace engine

@@ -128,11 +128,15 @@ void physics::Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pair
   world_->AfterNarrowphase();
 }
 
+// Bullet's world is made when something first needs it: a run that shows only pictures and text (the
+// title) never makes one.
 btDiscreteDynamicsWorld& PhysicsWorld::dynamics() {
+  if (!bullet_) CreateBullet();
   return bullet_->world;
 }
 
 btCollisionDispatcher& PhysicsWorld::dispatcher() {
+  if (!bullet_) CreateBullet();
   return bullet_->dispatcher;
 }
 
@@ -145,7 +149,6 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
   gCalculateCombinedFrictionCallback = &MeanFriction;
   gCalculateCombinedRestitutionCallback = &MeanRestitution;
-  CreateBullet();
 }
 
 void PhysicsWorld::CreateBullet() {
@@ -164,8 +167,7 @@ void PhysicsWorld::MaybeRenew() {
   for (ConfigurableJoint* joint : joints_) {
     if (joint->record_->constraint) return;  // cannot happen without bodies; kept safe
   }
-  DestroyBullet();
-  CreateBullet();
+  DestroyBullet();  // the next use makes a new one
   contacts_.Clear();
 }
 
@@ -267,7 +269,7 @@ void PhysicsWorld::AddJoint(ConfigurableJoint& joint) {
 
 void PhysicsWorld::RemoveJoint(ConfigurableJoint& joint) {
   if (!joint.record_) return;
-  if (joint.record_->constraint) bullet_->world.removeConstraint(joint.record_->constraint.get());
+  if (joint.record_->constraint) dynamics().removeConstraint(joint.record_->constraint.get());
   joint.record_.reset();
   std::erase(joints_, &joint);
 }
@@ -276,7 +278,7 @@ void PhysicsWorld::DetachJoints(const BodyActor& actor) {
   for (ConfigurableJoint* joint : joints_) {
     physics::JointRecord& r = *joint->record_;
     if (r.key.a != &actor && r.key.b != &actor) continue;
-    if (r.constraint) bullet_->world.removeConstraint(r.constraint.get());
+    if (r.constraint) dynamics().removeConstraint(r.constraint.get());
     r.constraint.reset();
     r.built = false;
     r.key = {};
@@ -295,9 +297,9 @@ void PhysicsWorld::AddToWorld(Actor& actor) {
   if (actor.in_world) return;
   const int all = btBroadphaseProxy::AllFilter;
   if (actor.kind == Actor::Kind::Body) {
-    bullet_->world.addRigidBody(static_cast<BodyActor&>(actor).rigid(), all, all);
+    dynamics().addRigidBody(static_cast<BodyActor&>(actor).rigid(), all, all);
   } else {
-    bullet_->world.addCollisionObject(actor.object.get(), all, all);
+    dynamics().addCollisionObject(actor.object.get(), all, all);
   }
   actor.in_world = true;
 }
@@ -305,9 +307,9 @@ void PhysicsWorld::AddToWorld(Actor& actor) {
 void PhysicsWorld::RemoveFromWorld(Actor& actor) {
   if (!actor.in_world) return;
   if (actor.kind == Actor::Kind::Body) {
-    bullet_->world.removeRigidBody(static_cast<BodyActor&>(actor).rigid());
+    dynamics().removeRigidBody(static_cast<BodyActor&>(actor).rigid());
   } else {
-    bullet_->world.removeCollisionObject(actor.object.get());
+    dynamics().removeCollisionObject(actor.object.get());
   }
   actor.in_world = false;
 }
@@ -351,13 +353,14 @@ void PhysicsWorld::Step(float dt) {
   } guard(stepping_);
 
   Sync(dt);
-  bullet_->world.stepSimulation(dt, 0, dt);
+  if (!bullet_ && bodies_.empty()) return;  // nothing has ever entered the world
+  dynamics().stepSimulation(dt, 0, dt);
   for (const auto& body : bodies_) {
     btRigidBody* rigid = body->rigid();
     if (body->kinematic_target) {
       rigid->setWorldTransform(*body->kinematic_target);
       rigid->setInterpolationWorldTransform(*body->kinematic_target);
-      bullet_->world.updateSingleAabb(rigid);
+      dynamics().updateSingleAabb(rigid);
       body->kinematic_target.reset();
     }
     if (rigid->isStaticOrKinematicObject()) continue;
@@ -366,7 +369,7 @@ void PhysicsWorld::Step(float dt) {
     if (w.length2() > max_spin * max_spin) rigid->setAngularVelocity(w * (max_spin / w.length()));
   }
   WritePoses(1, true);
-  contacts_.Collect(bullet_->dispatcher);
+  contacts_.Collect(dispatcher());
   contacts_.Dispatch();
 }
 
@@ -376,7 +379,7 @@ void PhysicsWorld::AfterNarrowphase() {
 
   // A body whose colliders sit on several layers was paired for the union of them; contacts between
   // colliders whose own layers do not collide are dropped here, before they are solved.
-  btDispatcher& dispatcher = bullet_->dispatcher;
+  btDispatcher& dispatcher = this->dispatcher();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     auto* a = static_cast<Actor*>(m->getBody0()->getUserPointer());
@@ -449,8 +452,13 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       carried = above->written_pass == pass;
     if (!carried && body->written && drawn == *body->written) continue;
 
+    // A parent that is a body written in this pass stands where it was just placed.
     const Transform* parent = t.parent();
-    const physics::Placement at = parent ? placements_.Of(*parent) : physics::Placement{};
+    const BodyActor* above = body->above;
+    const physics::Placement at = !parent ? physics::Placement{}
+                                  : above && above->transform == parent && above->written_pass == pass
+                                      ? above->placed
+                                      : placements_.Of(*parent);
     const Quaternion undo = glm::inverse(at.pose.rotation);
     const Vector3 offset = undo * (drawn.position - at.pose.position);
     auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
@@ -464,6 +472,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     body->seen_at = Transform::changeCount();
     body->written = drawn;
     body->written_pass = pass;
+    body->placed = placed;
   }
 }
 

@@ -185,6 +185,7 @@ struct BodyActor : Actor {
   btTransform last_from;
   std::optional<Pose> written;          // the pose last written to the transform
   int written_pass = 0;                 // the WritePoses pass that wrote it
+  Placement placed;                     // where that pass placed the transform
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 
@@ -218,18 +219,47 @@ struct BodyActor : Actor {
   }
 };
 
+// What a joint's drive is worked out from besides the joint itself: the step, the target rotation as the
+// constraint's Euler angles, and the two bodies' velocities as the sync found them (Bullet damps them
+// before it solves).
+struct DriveInputs {
+  float h = 0;
+  btVector3 target_angles{0, 0, 0};
+  btVector3 linear_a{0, 0, 0}, angular_a{0, 0, 0}, linear_b{0, 0, 0}, angular_b{0, 0, 0};
+};
+
 // The constraint a joint is built as: Bullet's own, with a lighter look at its angles for the drives.
 class JointConstraint : public btGeneric6DofSpring2Constraint {
  public:
-  using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+  JointConstraint(const ConfigurableJoint& joint, btRigidBody& a, btRigidBody& b, const btTransform& frame_a,
+                  const btTransform& frame_b)
+      : btGeneric6DofSpring2Constraint(a, b, frame_a, frame_b, RO_XYZ), joint_(joint) {}
   // The frames, angles and axes at the bodies' poses (getCalculatedTransformA/B, getAngle, getAxis),
   // worked out as calculateTransforms does, without the linear offsets (getRelativePivotPosition stays as
-  // it was). Bullet works all of it out afresh when it solves the joint.
+  // it was).
   void CalculateAngles() {
     m_calculatedTransformA = m_rbA.getCenterOfMassTransform() * m_frameInA;
     m_calculatedTransformB = m_rbB.getCenterOfMassTransform() * m_frameInB;
     calculateAngleInfo();
   }
+  // Sets the motors for the drives from the frames, angles and axes worked out last; true when a drive
+  // pulls (its bodies are to stay awake).
+  bool Drive(const DriveInputs& in);
+  // Leaves the drive to the solver of this step: Bullet works out the frames and angles at the same poses
+  // when it counts the joint's rows (getInfo1), so the drive is set there instead of working them out
+  // twice. Only for a joint whose dynamic bodies are awake already: the solver meets exactly those, and
+  // waking them then only restarts their sleep timers, as it would have before the step.
+  void DriveInSolver(const DriveInputs& in) {
+    pending_ = in;
+    drive_pending_ = true;
+  }
+  void CancelDrive() { drive_pending_ = false; }
+  void getInfo1(btConstraintInfo1* info) override;
+
+ private:
+  const ConfigurableJoint& joint_;
+  bool drive_pending_ = false;
+  DriveInputs pending_;
 };
 
 // A joint's built constraint, and what it was built from.

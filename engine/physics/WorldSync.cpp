@@ -62,6 +62,10 @@ float BulletDamping(float drag, float dt) {
   return 1 - std::pow(1 + drag * dt, -1 / dt);
 }
 
+bool SameBits(btScalar a, btScalar b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 float Sanitized(float v, float fallback) {
   return std::isfinite(v) && v >= 0 ? v : fallback;
 }
@@ -305,8 +309,12 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
       if (actor->in_world) dynamics().updateSingleAabb(actor->object.get());
     }
   }
-  actor->object->setFriction(Sanitized(collider.friction, 0));
-  actor->object->setRestitution(std::clamp(Sanitized(collider.bounciness, 0), 0.0f, 1.0f));
+  // Written only when they change (bit for bit): the object is otherwise only read.
+  btCollisionObject& object = *actor->object;
+  const btScalar friction = Sanitized(collider.friction, 0);
+  const btScalar bounciness = std::clamp(Sanitized(collider.bounciness, 0), 0.0f, 1.0f);
+  if (!SameBits(object.getFriction(), friction)) object.setFriction(friction);
+  if (!SameBits(object.getRestitution(), bounciness)) object.setRestitution(bounciness);
 
   const int layer = collider.gameObject().layer();
   const std::uint32_t layers = 1u << (layer & 31);

@@ -216,8 +216,8 @@ TextureView GlyphPage::view() const {
 Font::Font() = default;
 
 Font::~Font() {
-  for (auto& [key, font] : opened_) {
-    if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (const OpenedFace& face : opened_) {
+    if (face.font) TTF_CloseFont(static_cast<TTF_Font*>(face.font));
   }
 }
 
@@ -250,8 +250,8 @@ bool Font::SetFaces(std::vector<std::string> files) {
     }
   }
   if (usable.empty()) return false;
-  for (auto& [key, font] : opened_) {
-    if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+  for (const OpenedFace& face : opened_) {
+    if (face.font) TTF_CloseFont(static_cast<TTF_Font*>(face.font));
   }
   opened_.clear();
   glyphs_.clear();
@@ -263,14 +263,25 @@ bool Font::SetFaces(std::vector<std::string> files) {
 }
 
 void* Font::Open(size_t face, int pixel_size) {
-  const auto key = std::make_pair(face, pixel_size);
-  if (auto it = opened_.find(key); it != opened_.end()) return it->second;
-  const std::vector<uint8_t>& bytes = *bytes_[face];
-  TTF_Font* font =
-      TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixel_size);
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  opened_[key] = font;
-  return font;
+  if (opened_.size() < files_.size()) opened_.resize(files_.size());
+  OpenedFace& opened = opened_[face];
+  if (opened.failed) return nullptr;
+  if (!opened.font) {
+    const std::vector<uint8_t>& bytes = *bytes_[face];
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixel_size);
+    if (!font) {
+      opened.failed = true;
+      return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    opened.font = font;
+    opened.size = pixel_size;
+  } else if (opened.size != pixel_size) {
+    if (TTF_SetFontSize(static_cast<TTF_Font*>(opened.font), pixel_size) != 0) return nullptr;
+    opened.size = pixel_size;
+  }
+  return opened.font;
 }
 
 const Font::SizeMetrics& Font::Metrics(int pixel_size) {

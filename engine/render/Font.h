@@ -89,15 +89,21 @@ class Font : public Asset {
   struct SizeMetrics {
     float ascent = 0, descent = 0, line = 0;
   };
-  // The opened face of chain entry `face` at a size (null if it cannot open).
+  // The opened face of chain entry `face`, set to a size (null if it cannot open). Each face is opened
+  // once and set to the size asked for: opening it again for every size would read its tables anew.
   void* Open(size_t face, int pixel_size);
   const SizeMetrics& Metrics(int pixel_size);
   Glyph Render(uint32_t codepoint, int pixel_size);
 
   std::vector<std::string> files_;
   std::vector<std::shared_ptr<const std::vector<uint8_t>>>
-      bytes_;                                       // each face's file, which SDL_ttf reads from
-  std::map<std::pair<size_t, int>, void*> opened_;  // (face, size) → TTF_Font*
+      bytes_;  // each face's file, which SDL_ttf reads from
+  struct OpenedFace {
+    void* font = nullptr;  // TTF_Font*
+    int size = 0;          // the size it is set to
+    bool failed = false;   // it cannot be opened
+  };
+  std::vector<OpenedFace> opened_;  // by chain entry
   std::map<std::pair<uint32_t, int>, Glyph> glyphs_;
   std::map<int, SizeMetrics> metrics_;
   std::vector<std::unique_ptr<GlyphPage>> pages_;

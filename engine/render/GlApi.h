@@ -42,6 +42,9 @@ namespace engine::gl {
   X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                         \
   X(PFNGLLINKPROGRAMPROC, LinkProgram)                                       \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                     \
+  X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)                             \
+  X(PFNGLPROGRAMBINARYPROC, ProgramBinary)                                   \
+  X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)                           \
   X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                           \
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                   \
   X(PFNGLUSEPROGRAMPROC, UseProgram)                                         \

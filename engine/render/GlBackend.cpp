@@ -2,17 +2,23 @@
 // changes), one program for meshes (lit or unlit, optionally textured, shadowed), one for the shadow
 // map's depth and one for sprite vertices (particles and the UI). A frame: the light's shadow map first,
 // then camera by camera, then the screen-space batches on top — into a 4× multisampled picture where
-// the driver offers one, resolved into the window's framebuffer at the end.
+// the driver offers one, resolved into the window's framebuffer at the end. Programs linked once are kept
+// as the driver's binaries in the user data folder (ProgramCache) and taken from there on later runs.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/UserData.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -56,7 +62,11 @@ class GlBackend final : public RenderBackend {
     GLint matrix, texture, coverage;
   };
 
-  GLuint Compile(const char* vertex, const char* fragment, std::string& error);
+  // The program `name` from its sources, or from the binary the driver gave for them on an earlier run
+  // (ProgramCache, in the user data folder), which a source link stores for the next run.
+  GLuint Compile(const char* name, const char* vertex, const char* fragment, std::string& error);
+  GLuint LinkCached(const std::filesystem::path& file, uint64_t key, const char* name);
+  void StoreLinked(GLuint program, const std::filesystem::path& file, uint64_t key, const char* name);
   const GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(const TextureView& view);
   // The mesh and depth programs and the shadow map, made for the first frame that draws a mesh: a screen
@@ -100,6 +110,10 @@ class GlBackend final : public RenderBackend {
   bool drew_ = false;
   bool reported_error_ = false;
   int64_t texture_uploads_ = 0;
+  // The driver's strings, part of every cached program's key; the folder of the cached programs (none
+  // when the driver hands out no binaries or no user data folder is decided).
+  std::string vendor_, renderer_, version_;
+  std::filesystem::path program_folder_;
 };
 
 GlBackend* g_current = nullptr;
@@ -108,7 +122,57 @@ void ForgetInCurrent(const void* key) {
   if (g_current) g_current->Forget(key);
 }
 
-GLuint GlBackend::Compile(const char* vertex, const char* fragment, std::string& error) {
+GLuint GlBackend::LinkCached(const std::filesystem::path& file, uint64_t key, const char* name) {
+  std::string why;
+  const std::optional<ProgramBinary> binary = ReadCachedProgram(file, key, &why);
+  if (!binary) {
+    if (!why.empty())
+      Debug::LogWarning(std::string("render: the cached ") + name + " program is " + why +
+                        "; linking it from source");
+    return 0;
+  }
+  GLuint program = gl::CreateProgram();
+  gl::ProgramBinary(program, binary->format, binary->bytes.data(),
+                    static_cast<GLsizei>(binary->bytes.size()));
+  GLint ok = 0;
+  gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+  // A refused binary may leave an error behind (an unknown format); it must not be reported as the
+  // first frame's.
+  for (int i = 0; i < 8 && gl::GetError() != GL_NO_ERROR; ++i) {
+  }
+  if (ok) return program;
+  gl::DeleteProgram(program);
+  Debug::LogWarning(std::string("render: the driver refuses the cached ") + name +
+                    " program; linking it from source");
+  return 0;
+}
+
+void GlBackend::StoreLinked(GLuint program, const std::filesystem::path& file, uint64_t key,
+                            const char* name) {
+  GLint length = 0;
+  gl::GetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return;
+  ProgramBinary binary;
+  binary.bytes.resize(static_cast<size_t>(length));
+  GLsizei written = 0;
+  GLenum format = 0;
+  gl::GetProgramBinary(program, length, &written, &format, binary.bytes.data());
+  if (gl::GetError() != GL_NO_ERROR || written <= 0) return;
+  binary.bytes.resize(static_cast<size_t>(written));
+  binary.format = format;
+  std::string why;
+  if (!WriteCachedProgram(file, key, binary, &why))
+    Debug::LogWarning(std::string("render: the ") + name + " program is not cached: " + file.string() + " " +
+                      why);
+}
+
+GLuint GlBackend::Compile(const char* name, const char* vertex, const char* fragment, std::string& error) {
+  const std::filesystem::path file =
+      program_folder_.empty() ? std::filesystem::path() : program_folder_ / (std::string(name) + ".bin");
+  const uint64_t key = ProgramKey(vendor_, renderer_, version_, vertex, fragment);
+  if (!file.empty()) {
+    if (GLuint program = LinkCached(file, key, name)) return program;
+  }
   auto stage = [&](GLenum type, const char* source) -> GLuint {
     GLuint s = gl::CreateShader(type);
     gl::ShaderSource(s, 1, &source, nullptr);
@@ -134,6 +198,7 @@ GLuint GlBackend::Compile(const char* vertex, const char* fragment, std::string&
   GLuint program = gl::CreateProgram();
   gl::AttachShader(program, vs);
   gl::AttachShader(program, fs);
+  if (!file.empty()) gl::ProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   gl::LinkProgram(program);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);
@@ -146,6 +211,7 @@ GLuint GlBackend::Compile(const char* vertex, const char* fragment, std::string&
     gl::DeleteProgram(program);
     return 0;
   }
+  if (!file.empty()) StoreLinked(program, file, key, name);
   return program;
 }
 
@@ -155,7 +221,17 @@ bool GlBackend::Init(std::string& error) {
     error = std::string("the GL ES 3.0 entry point ") + missing + " is missing";
     return false;
   }
-  sprite_.id = Compile(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error);
+  auto text = [](GLenum which) {
+    const auto* s = reinterpret_cast<const char*>(gl::GetString(which));
+    return std::string(s ? s : "");
+  };
+  vendor_ = text(GL_VENDOR);
+  renderer_ = text(GL_RENDERER);
+  version_ = text(GL_VERSION);
+  GLint binary_formats = 0;
+  gl::GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binary_formats);
+  if (binary_formats > 0) program_folder_ = ProgramCacheFolder(UserData::KnownFolder());
+  sprite_.id = Compile("sprite", gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error);
   if (!sprite_.id) return false;
   sprite_.matrix = gl::GetUniformLocation(sprite_.id, "u_matrix");
   sprite_.texture = gl::GetUniformLocation(sprite_.id, "u_texture");
@@ -182,8 +258,7 @@ bool GlBackend::Init(std::string& error) {
   // TIPTOE_MSAA asks for samples (TIPTOE_MSAA=0 turns them off anywhere).
   GLint max_samples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-  const std::string renderer_name = renderer ? renderer : "";
+  const std::string& renderer_name = renderer_;
   const bool software = renderer_name.find("llvmpipe") != std::string::npos ||
                         renderer_name.find("softpipe") != std::string::npos ||
                         renderer_name.find("SwiftShader") != std::string::npos;
@@ -309,8 +384,8 @@ bool GlBackend::MeshProgramsReady() {
   if (mesh_.id) return true;
   if (mesh_programs_failed_) return false;
   std::string error;
-  mesh_.id = Compile(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
-  if (mesh_.id) depth_.id = Compile(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, error);
+  mesh_.id = Compile("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
+  if (mesh_.id) depth_.id = Compile("depth", gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, error);
   if (!depth_.id) {
     if (mesh_.id) gl::DeleteProgram(mesh_.id);
     mesh_.id = 0;

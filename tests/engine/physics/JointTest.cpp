@@ -129,6 +129,42 @@ TEST_F(PhysicsTest, AngularDriveTurnsToTheTargetRotation) {
   }
 }
 
+// A drive on a sleeping body is worked out before the step, since it may wake the body; on an awake body
+// it is worked out inside Bullet's solver. Both must pull alike, from the first step on.
+TEST_F(PhysicsTest, DriveWakesASleepingBodyAndPullsAsOnAnAwakeOne) {
+  struct Run {
+    bool woke = false;
+    engine::Quaternion after_one, after_thirty;
+  };
+  auto run = [](bool asleep) {
+    engine::World::Reset();
+    Rigidbody& body = Crate({0, 0, 0}, {1, 0.5f, 0.25f});
+    body.useGravity = false;
+    auto& joint = body.gameObject().AddComponent<ConfigurableJoint>();
+    LockLinear(joint);
+    joint.angularXDrive = {40, 4, 1e30f};
+    joint.angularYZDrive = {60, 6, 1e30f};
+    Steps(2);  // built, and at rest on its target
+    if (asleep) body.Sleep();
+    joint.targetRotation = engine::EulerDegrees({10, -20, 30});
+    Run r;
+    Steps(1);
+    r.woke = !body.IsSleeping();
+    r.after_one = body.rotation();
+    Steps(29);
+    r.after_thirty = body.rotation();
+    return r;
+  };
+  const Run awake = run(false);
+  const Run woken = run(true);
+  EXPECT_TRUE(woken.woke);
+  EXPECT_GT(glm::angle(awake.after_one), 1e-4f);  // it turned in the first step
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(woken.after_one[i], awake.after_one[i]) << i;
+    EXPECT_EQ(woken.after_thirty[i], awake.after_thirty[i]) << i;
+  }
+}
+
 TEST_F(PhysicsTest, ConnectedBodySetAndClearedAtRunTime) {
   Floor(0);
   Rigidbody& handle = Crate({0, 0.25f, 0}, {0.2f, 0.2f, 0.2f}, "Handle");

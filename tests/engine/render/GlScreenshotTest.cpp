@@ -1,6 +1,7 @@
 // Renders through the real GL ES backend into an off-screen context (SDL's "offscreen" driver on Mesa's
 // software rasteriser: no display, no GPU) and checks pixels of the screenshot.
 #include <SDL.h>
+#include <SDL_opengles2.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -8,13 +9,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/UserData.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ScreenDraw.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/render/GlDriverPin.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -127,6 +135,78 @@ TEST_F(GlScreenshotTest, LitCubeAndATextLine) {
 }
 
 // Pictures go to the GPU once, and again only when their pixels change: idle frames upload nothing.
+// A program linked from source is kept in the data folder and the next backend links it from there; a
+// damaged file or a binary the driver refuses is said in the log and linked from source again, and the
+// file is written anew. The screen draws the same every time.
+TEST_F(GlScreenshotTest, ProgramsComeFromTheirCacheAndABadOneIsLinkedAgain) {
+  platform_test::TempFolder data;
+  ASSERT_TRUE(UserData::SetOverride(data.path()));
+  ASSERT_TRUE(Graphics::UseGlBackend());
+  const std::filesystem::path file = data.path() / "programs" / "sprite.bin";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "this driver hands out no program binaries";
+  auto read = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto write = [&](const std::string& contents) { std::ofstream(file, std::ios::binary) << contents; };
+  const auto gl_string = reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
+  auto text = [&](GLenum which) { return std::string(reinterpret_cast<const char*>(gl_string(which))); };
+  const uint64_t key = ProgramKey(text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION),
+                                  gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment);
+  std::string why;
+  const std::optional<ProgramBinary> stored = ParseCachedProgram(read(), key, &why);
+  ASSERT_TRUE(stored) << why;
+
+  Sprite white;
+  white.SetPixels(1, 1, {255, 255, 255, 255});
+  const int pass = Graphics::AddScreenPass([&](ScreenDraw& draw) {
+    draw.Quad({10, 10, 80, 80}, {0, 1, 0, 1}, &white);
+  });
+  std::vector<std::string> warnings;
+  const int listener = Log::Subscribe([&](const std::string& message, const std::string&, LogType kind) {
+    if (kind == LogType::Warning || kind == LogType::Error) warnings.push_back(message);
+  });
+  const std::string good = read();
+  std::string damaged = good;
+  damaged.back() ^= 0x5a;
+  ProgramBinary refused = *stored;
+  for (uint8_t& b : refused.bytes)
+    b ^= 0xa5;
+  const struct {
+    const char* what;
+    std::string file;
+    const char* said;  // null: nothing
+  } cases[] = {
+      {"kept", good, nullptr},
+      {"damaged", damaged, "render: the cached sprite program is damaged"},
+      {"refused by the driver", FormatCachedProgram(key, refused),
+       "render: the driver refuses the cached sprite program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.file);
+    warnings.clear();
+    ASSERT_TRUE(Graphics::UseGlBackend());
+    Graphics::RenderFrame();
+    std::string error;
+    ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+    const Picture pic = LoadPng(shot_);
+    ASSERT_EQ(pic.width, 540);
+    const uint8_t* inside = pic.at(40, 40);
+    EXPECT_EQ((std::array<int, 3>{inside[0], inside[1], inside[2]}), (std::array<int, 3>{0, 255, 0}));
+    if (c.said) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].rfind(c.said, 0), 0u) << warnings[0];
+      EXPECT_TRUE(ParseCachedProgram(read(), key, &why)) << why;  // written anew
+    } else {
+      EXPECT_TRUE(warnings.empty()) << warnings[0];
+      EXPECT_EQ(read(), good);
+    }
+  }
+  Log::Unsubscribe(listener);
+  Graphics::RemoveScreenPass(pass);
+}
+
 TEST_F(GlScreenshotTest, PicturesUploadOnlyWhenTheirPixelsChange) {
   MakeCamera({0, 3, -3}, {0, 0, 0});
   MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
