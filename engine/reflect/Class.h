@@ -147,7 +147,7 @@ class ClassBuilder {
     f.is_static = true;
     f.address = [variable](void*) -> void* { return variable; };
     detail::BindValueField(f);
-    f.copy = nullptr;
+    f.copy = nullptr;  // a static belongs to no instance: nothing to copy on clone
     type_.static_fields.push_back(std::move(f));
     return *this;
   }
