@@ -35,6 +35,8 @@ struct GpuTexture {
   GLuint id = 0;
   uint64_t revision = 0;
   uint64_t frame = 0;  // the frame that last uploaded it
+  int width = 0, height = 0;
+  bool alpha_only = false;
 };
 
 class GlBackend final : public RenderBackend {
@@ -375,7 +377,19 @@ GLuint GlBackend::Texture(const TextureView& view) {
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLint internal = view.alpha_only ? GL_R8 : GL_RGBA8;
   const GLenum format = view.alpha_only ? GL_RED : GL_RGBA;
-  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  const int rows = view.rows > 0 ? std::min(view.rows, view.height) : view.height;
+  if (rows == view.height) {
+    gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    // The rows in use only, into storage made once for the whole picture.
+    if (fresh || t.width != view.width || t.height != view.height || t.alpha_only != view.alpha_only)
+      gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.width, rows, format, GL_UNSIGNED_BYTE, pixels);
+  }
+  t.width = view.width;
+  t.height = view.height;
+  t.alpha_only = view.alpha_only;
   if (fresh) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
