@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -169,7 +170,11 @@ uint32_t NextCodepoint(const std::string& text, size_t& i) {
 
 // --- pages ---
 
-GlyphPage::GlyphPage() : pixels_(static_cast<size_t>(kSize) * kSize, 0) {}
+// Zeroed by the allocator: a page this large comes fresh from the system, whose pages read as zero until
+// written.
+GlyphPage::GlyphPage() : pixels_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(kSize) * kSize, 1))) {
+  if (!pixels_) throw std::bad_alloc();
+}
 
 GlyphPage::~GlyphPage() {
   gpu::Forget(this);
@@ -206,8 +211,10 @@ TextureView GlyphPage::view() const {
   v.width = kSize;
   v.height = kSize;
   v.alpha_only = true;
-  v.pixels = pixels_.data();
+  v.pixels = pixels_.get();
   v.revision = revision_;
+  // The shelves so far and the gap below the last: what filtering at a glyph's lower edge reads.
+  v.rows = std::min(kSize, shelf_y_ + shelf_h_ + 1);
   return v;
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ struct Glyph {
   float advance = 0;
 };
 
-// One atlas page: coverage bytes (one a pixel), filled shelf by shelf.
+// One atlas page: coverage bytes (one a pixel), filled shelf by shelf from the top. The memory of rows no
+// glyph has reached yet is never touched, and the renderer uploads only the rows in use.
 class GlyphPage {
  public:
   static constexpr int kSize = 1024;
@@ -50,10 +52,13 @@ class GlyphPage {
   bool Place(int w, int h, int& x, int& y);
   void Write(int x, int y, int w, int h, const uint8_t* coverage, int stride);
   TextureView view() const;
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const uint8_t* pixels() const { return pixels_.get(); }
 
  private:
-  std::vector<uint8_t> pixels_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> pixels_;  // zeroed
   int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
   uint64_t revision_ = 1;
 };

@@ -34,6 +34,9 @@ struct GpuMesh {
 struct GpuTexture {
   GLuint id = 0;
   uint64_t revision = 0;
+  uint64_t frame = 0;  // the frame that last uploaded it
+  int width = 0, height = 0;
+  bool alpha_only = false;
 };
 
 class GlBackend final : public RenderBackend {
@@ -68,6 +71,10 @@ class GlBackend final : public RenderBackend {
   GLuint LinkCached(const std::filesystem::path& file, uint64_t key, const char* name);
   void StoreLinked(GLuint program, const std::filesystem::path& file, uint64_t key, const char* name);
   const GpuMesh* Upload(const Mesh& mesh);
+  // Uploads each picture the frame draws, once and before anything is drawn: a glyph page gains glyphs
+  // while the frame is built, so its batches hold older revisions of the same live pixels. Uploading it
+  // again between draws would only make the driver finish the draws queued so far.
+  void UploadTextures(const Frame& frame, bool mesh_programs);
   GLuint Texture(const TextureView& view);
   // The mesh and depth programs and the shadow map, made for the first frame that draws a mesh: a screen
   // of pictures and text alone (the title, the splash) needs only the sprite program. False, with the
@@ -110,6 +117,7 @@ class GlBackend final : public RenderBackend {
   bool drew_ = false;
   bool reported_error_ = false;
   int64_t texture_uploads_ = 0;
+  uint64_t frames_ = 0;  // drawn so far, this one included
   // The driver's strings, part of every cached program's key; the folder of the cached programs (none
   // when the driver hands out no binaries or no user data folder is decided).
   std::string vendor_, renderer_, version_;
@@ -360,7 +368,7 @@ const GpuMesh* GlBackend::Upload(const Mesh& mesh) {
 
 GLuint GlBackend::Texture(const TextureView& view) {
   GpuTexture& t = textures_[view.key];
-  if (t.id && t.revision == view.revision) return t.id;
+  if (t.id && (t.revision == view.revision || t.frame == frames_)) return t.id;
   const uint8_t* pixels = view.data();
   ++texture_uploads_;
   const bool fresh = !t.id;
@@ -369,7 +377,19 @@ GLuint GlBackend::Texture(const TextureView& view) {
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLint internal = view.alpha_only ? GL_R8 : GL_RGBA8;
   const GLenum format = view.alpha_only ? GL_RED : GL_RGBA;
-  gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  const int rows = view.rows > 0 ? std::min(view.rows, view.height) : view.height;
+  if (rows == view.height) {
+    gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    // The rows in use only, into storage made once for the whole picture.
+    if (fresh || t.width != view.width || t.height != view.height || t.alpha_only != view.alpha_only)
+      gl::TexImage2D(GL_TEXTURE_2D, 0, internal, view.width, view.height, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, view.width, rows, format, GL_UNSIGNED_BYTE, pixels);
+  }
+  t.width = view.width;
+  t.height = view.height;
+  t.alpha_only = view.alpha_only;
   if (fresh) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -377,7 +397,36 @@ GLuint GlBackend::Texture(const TextureView& view) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   t.revision = view.revision;
+  t.frame = frames_;
   return t.id;
+}
+
+void GlBackend::UploadTextures(const Frame& frame, bool mesh_programs) {
+  std::vector<const TextureView*> newest;
+  auto note = [&](const TextureView& view) {
+    if (!view.valid()) return;
+    for (const TextureView*& seen : newest) {
+      if (seen->key != view.key) continue;
+      if (view.revision > seen->revision) seen = &view;
+      return;
+    }
+    newest.push_back(&view);
+  };
+  if (mesh_programs) {
+    for (const CameraPass& pass : frame.cameras) {
+      for (const MeshDraw& d : pass.draws) {
+        if (d.sprites < 0) note(d.texture);
+      }
+    }
+    for (const SpriteBatch& batch : frame.world_batches) {
+      if (batch.count) note(batch.texture);
+    }
+  }
+  for (const SpriteBatch& batch : frame.screen_batches) {
+    if (batch.count) note(batch.texture);
+  }
+  for (const TextureView* view : newest)
+    Texture(*view);
 }
 
 bool GlBackend::MeshProgramsReady() {
@@ -452,6 +501,8 @@ void GlBackend::Draw(const Frame& frame) {
       !frame.shadow_casters.empty() || std::any_of(frame.cameras.begin(), frame.cameras.end(),
                                                    [](const CameraPass& p) { return !p.draws.empty(); });
   const bool mesh_programs = meshes && MeshProgramsReady();
+  ++frames_;
+  UploadTextures(frame, mesh_programs);
   shadow_ready_ = frame.light.enabled && frame.light.shadows && !frame.shadow_casters.empty() &&
                   mesh_programs && shadow_fbo_;
   if (shadow_ready_) DrawShadowMap(frame);

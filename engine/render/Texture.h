@@ -26,6 +26,9 @@ struct TextureView {
   const uint8_t* pixels = nullptr;      // rows top to bottom
   const PixelSource* source = nullptr;  // where the pixels come from while `pixels` is null
   uint64_t revision = 0;
+  // Rows from the top that hold pixels (0: all of them). The owner draws nothing from the rows below, so
+  // they need not be uploaded (a glyph page fills from the top).
+  int rows = 0;
   bool valid() const { return key && (pixels || source) && width > 0 && height > 0; }
   // The pixels, made now if they come from a source.
   const uint8_t* data() const { return pixels ? pixels : source ? source->Pixels() : nullptr; }

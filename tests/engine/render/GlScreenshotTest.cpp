@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -134,7 +135,8 @@ TEST_F(GlScreenshotTest, LitCubeAndATextLine) {
   EXPECT_NEAR(beside[2], 51, 2);
 }
 
-// Pictures go to the GPU once, and again only when their pixels change: idle frames upload nothing.
+// Pictures go to the GPU once, and again only when their pixels change: idle frames upload nothing, and a
+// glyph page that gains glyphs while a frame is built goes up once in that frame.
 // A program linked from source is kept in the data folder and the next backend links it from there; a
 // damaged file or a binary the driver refuses is said in the log and linked from source again, and the
 // file is written anew. The screen draws the same every time.
@@ -212,17 +214,38 @@ TEST_F(GlScreenshotTest, PicturesUploadOnlyWhenTheirPixelsChange) {
   MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
   Sprite picture;
   picture.SetPixels(2, 2, std::vector<uint8_t>(16, 200));
-  TextLayout line(
-      Font::Default(), 48, RichText::Parse("你好", Color{}),
-      {.width = 540, .height = 100, .align = TextAlign::MiddleCenter, .wrap = false, .lineSpacing = 1});
+  const TextBox box{
+      .width = 540, .height = 100, .align = TextAlign::MiddleCenter, .wrap = false, .lineSpacing = 1};
+  const std::vector<TextRun> first_line = RichText::Parse("甲乙", Color{});
+  const std::vector<TextRun> second_line = RichText::Parse("丙丁", Color{});
   Graphics::AddScreenPass([&](ScreenDraw& draw) {
+    // Laid out as the frame is built, as the UI does: the second line's glyphs join the page after the
+    // first line's batch was made, so the two batches hold different revisions of one page.
+    const TextLayout first(Font::Default(), 41, first_line, box);
+    draw.Text(first, {0, 820});
     draw.Quad({10, 10, 100, 100}, Color{}, &picture);
-    draw.Text(line, {0, 820});
+    const TextLayout second(Font::Default(), 41, second_line, box);
+    draw.Text(second, {0, 620});
   });
 
   Graphics::RenderFrame();
   const int64_t first = Graphics::textureUploads();
-  EXPECT_GE(first, 2);  // the picture and a glyph page at least
+  // The picture and each glyph page once, the page with every glyph the frame draws.
+  std::set<int> pages;
+  for (const uint32_t c : {U'甲', U'乙', U'丙', U'丁'})
+    pages.insert(Font::Default().GetGlyph(c, 41)->page);
+  EXPECT_EQ(first, 1 + static_cast<int64_t>(pages.size()));
+  std::string error;
+  ASSERT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+  const Picture pic = LoadPng(shot_);
+  for (const int line : {820, 620}) {
+    int ink = 0;
+    for (int y = line; y < line + 100; ++y) {
+      for (int x = 0; x < 540; ++x)
+        ink += pic.at(x, y)[0] > 200 && pic.at(x, y)[1] > 200 && pic.at(x, y)[2] > 200;
+    }
+    EXPECT_GT(ink, 100) << "the line at " << line;
+  }
   for (int i = 0; i < 100; ++i)
     Graphics::RenderFrame();
   EXPECT_EQ(Graphics::textureUploads(), first);

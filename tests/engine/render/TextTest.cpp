@@ -30,6 +30,8 @@ TEST_F(TextTest, ChineseAndLatinTextRenderInkedGlyphs) {
   for (const PlacedGlyph& g : layout.glyphs()) {
     ASSERT_GE(g.glyph->page, 0);
     EXPECT_GT(Ink(font, *g.glyph), 0);
+    // The page hands the renderer the rows down to the glyph's lower edge and the gap below it.
+    EXPECT_GE(font.page(g.glyph->page).view().rows, g.glyph->y + g.glyph->height + 1);
     ++inked;
   }
   EXPECT_EQ(inked, 14);  // every character but the two spaces
