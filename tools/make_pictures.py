@@ -61,8 +61,9 @@ def rgb(hex_text, alpha=1.0):
 
 
 def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(4))
+    t = 0.0 if t <= 0.0 else 1.0 if t >= 1.0 else t
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t,
+            a[3] + (b[3] - a[3]) * t)
 
 
 def vertical(top, bottom, y0, y1):
@@ -81,17 +82,34 @@ class Shape:
         self.fn = fn
         self.bounds = bounds  # (x0, y0, x1, y1), generous
 
+    # The distance functions run for every pixel a shape covers: they compare instead of calling min() and
+    # max(), which give the same results (first argument on a tie) at several times the cost.
     def __or__(self, other):  # union
         f, g = self.fn, other.fn
-        return Shape(lambda x, y: min(f(x, y), g(x, y)), _union_bounds(self.bounds, other.bounds))
+
+        def union(x, y):
+            a, b = f(x, y), g(x, y)
+            return b if b < a else a
+
+        return Shape(union, _union_bounds(self.bounds, other.bounds))
 
     def __sub__(self, other):  # difference
         f, g = self.fn, other.fn
-        return Shape(lambda x, y: max(f(x, y), -g(x, y)), self.bounds)
+
+        def difference(x, y):
+            a, b = f(x, y), -g(x, y)
+            return b if b > a else a
+
+        return Shape(difference, self.bounds)
 
     def __and__(self, other):  # intersection
         f, g = self.fn, other.fn
-        return Shape(lambda x, y: max(f(x, y), g(x, y)), self.bounds)
+
+        def intersection(x, y):
+            a, b = f(x, y), g(x, y)
+            return b if b > a else a
+
+        return Shape(intersection, self.bounds)
 
     def grown(self, amount):
         """The shape pushed out by `amount` pixels (an outline's outer edge)."""
@@ -135,12 +153,14 @@ def rrect(cx, cy, w, h, r):
     """A rounded rectangle centred at (cx, cy), w × h, corner radius r."""
     hw, hh = w / 2.0, h / 2.0
     r = min(r, hw, hh)
+    hypot = math.hypot
 
     def fn(x, y):
         qx = abs(x - cx) - hw + r
         qy = abs(y - cy) - hh + r
-        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
-        return outside + min(max(qx, qy), 0.0) - r
+        outside = hypot(0.0 if qx < 0.0 else qx, 0.0 if qy < 0.0 else qy)
+        inside = qy if qy > qx else qx
+        return outside + (0.0 if inside > 0.0 else inside) - r
 
     return Shape(fn, (cx - hw, cy - hh, cx + hw, cy + hh))
 
@@ -155,7 +175,8 @@ def capsule(ax, ay, bx, by, r):
     length2 = dx * dx + dy * dy or 1e-9
 
     def fn(x, y):
-        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
+        t = ((x - ax) * dx + (y - ay) * dy) / length2
+        t = 1.0 if t >= 1.0 else 0.0 if t <= 0.0 else t
         return math.hypot(x - ax - dx * t, y - ay - dy * t) - r
 
     return Shape(fn, (min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r))
@@ -165,6 +186,7 @@ def polygon(points):
     """A polygon (any simple one) from its corners."""
     pts = list(points)
     n = len(pts)
+    hypot = math.hypot
 
     def fn(x, y):
         d = float("inf")
@@ -175,8 +197,11 @@ def polygon(points):
             xj, yj = pts[j]
             ex, ey = xj - xi, yj - yi
             wx, wy = x - xi, y - yi
-            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey or 1e-9)))
-            d = min(d, math.hypot(wx - ex * t, wy - ey * t))
+            t = (wx * ex + wy * ey) / (ex * ex + ey * ey or 1e-9)
+            t = 1.0 if t >= 1.0 else 0.0 if t <= 0.0 else t
+            e = hypot(wx - ex * t, wy - ey * t)
+            if e < d:
+                d = e
             if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
                 inside = not inside
             j = i
@@ -245,14 +270,17 @@ class Picture:
         fn = shape.fn
         fixed = None if callable(colour) else colour
         width = max(1.0, soft)
+        near = 2.0 + soft
+        red, green, blue, alpha = self.r, self.g, self.b, self.a
+        columns = [(px, px + 0.5) for px in range(xa, xb)]
         for py in range(ya, yb):
             cy = py + 0.5
             row = py * self.w
-            for px in range(xa, xb):
-                cx = px + 0.5
+            for px, cx in columns:
                 d = fn(cx, cy)
                 if soft > 0.0:
-                    t = max(0.0, min(1.0, 0.5 - d / width))
+                    t = 0.5 - d / width
+                    t = 1.0 if t >= 1.0 else 0.0 if t <= 0.0 else t
                     cover = t * t * (3.0 - 2.0 * t)
                 else:
                     cover = 0.5 - d
@@ -260,9 +288,9 @@ class Picture:
                 if cover <= 0.0:
                     # Just outside: give a transparent pixel the shape's colour, so filtering blends
                     # towards the shape rather than towards black.
-                    if d < 2.0 + soft and self.a[i] == 0.0:
+                    if d < near and alpha[i] == 0.0:
                         c = fixed or colour(cx, cy)
-                        self.r[i], self.g[i], self.b[i] = c[0], c[1], c[2]
+                        red[i], green[i], blue[i] = c[0], c[1], c[2]
                     continue
                 if cover > 1.0:
                     cover = 1.0
@@ -270,29 +298,24 @@ class Picture:
                 sa = c[3] * cover
                 if sa <= 0.0:
                     continue
-                da = self.a[i]
+                da = alpha[i]
                 oa = sa + da * (1.0 - sa)
                 k = da * (1.0 - sa)
-                self.r[i] = (c[0] * sa + self.r[i] * k) / oa
-                self.g[i] = (c[1] * sa + self.g[i] * k) / oa
-                self.b[i] = (c[2] * sa + self.b[i] * k) / oa
-                self.a[i] = oa
+                red[i] = (c[0] * sa + red[i] * k) / oa
+                green[i] = (c[1] * sa + green[i] * k) / oa
+                blue[i] = (c[2] * sa + blue[i] * k) / oa
+                alpha[i] = oa
 
     def fill(self, colour):
         self.paint(box(-4, -4, self.w + 4, self.h + 4), colour)
 
     def rgba(self):
         out = bytearray(self.w * self.h * 4)
-        for i in range(self.w * self.h):
-            out[i * 4] = _byte(self.r[i])
-            out[i * 4 + 1] = _byte(self.g[i])
-            out[i * 4 + 2] = _byte(self.b[i])
-            out[i * 4 + 3] = _byte(self.a[i])
+        for offset, channel in enumerate((self.r, self.g, self.b, self.a)):
+            # 0…1 to 0…255, rounded; values outside 0…1 clamp to its ends.
+            out[offset::4] = bytes([255 if v >= 1.0 else int(v * 255.0 + 0.5) if v > 0.0 else 0
+                                    for v in channel])
         return out
-
-
-def _byte(v):
-    return max(0, min(255, int(v * 255.0 + 0.5)))
 
 
 class Lcg:

@@ -31,6 +31,9 @@ namespace engine {
 namespace detail {
 // An operation's arguments: `args` must be an array of `count` values.
 const Json::array_t& Arguments(const Json& args, size_t count, ReadContext& ctx);
+// A stored field of a value type: reading, writing, copying and following it go through the value
+// type's operations on the address `f.address` gives, compiled once here instead of once per field.
+void BindValueField(FieldInfo& f);
 }  // namespace detail
 
 template <class V>
@@ -56,20 +59,22 @@ class ClassBuilder {
   template <class M, class B>
   ClassBuilder& field(std::string name, M B::*member) {
     static_assert(std::is_base_of_v<B, C>);
+    static_assert(!std::is_pointer_v<M>, "a raw pointer is an operation's argument, never a stored field");
     FieldInfo f;
     f.name = std::move(name);
     f.type = &TypeOf<M>();
     f.address = [member](void* self) -> void* { return &(Self(self)->*member); };
-    f.get = [member](const void* self) { return Codec<M>::Write(Self(self)->*member); };
-    f.set = [member](void* self, const Json& j, ReadContext& ctx) {
-      Codec<M>::Read(Self(self)->*member, j, ctx);
-    };
-    f.copy = [member](void* dst, const void* src, const CloneMap& map) {
-      Codec<M>::Copy(Self(dst)->*member, Self(src)->*member, map);
-    };
-    if (f.type->deref) {
-      const TypeInfo* type = f.type;
-      f.target = [member, type](const void* self) { return type->deref(&(Self(self)->*member)); };
+    if constexpr (Reflected<M>) {
+      // A record reads through its codec, which puts the record back when a field fails.
+      f.get = [member](const void* self) { return Codec<M>::Write(Self(self)->*member); };
+      f.set = [member](void* self, const Json& j, ReadContext& ctx) {
+        Codec<M>::Read(Self(self)->*member, j, ctx);
+      };
+      f.copy = [member](void* dst, const void* src, const CloneMap& map) {
+        Codec<M>::Copy(Self(dst)->*member, Self(src)->*member, map);
+      };
+    } else {
+      detail::BindValueField(f);
     }
     type_.fields.push_back(std::move(f));
     return *this;
@@ -135,17 +140,14 @@ class ClassBuilder {
   // A static member: reachable as "Class.member" from the automation driver.
   template <class M>
   ClassBuilder& static_field(std::string name, M* variable) {
+    static_assert(!Reflected<M>, "a static field holds a value type, not a record");
     FieldInfo f;
     f.name = std::move(name);
     f.type = &TypeOf<M>();
     f.is_static = true;
     f.address = [variable](void*) -> void* { return variable; };
-    f.get = [variable](const void*) { return Codec<M>::Write(*variable); };
-    f.set = [variable](void*, const Json& j, ReadContext& ctx) { Codec<M>::Read(*variable, j, ctx); };
-    if (f.type->deref) {
-      const TypeInfo* type = f.type;
-      f.target = [variable, type](const void*) { return type->deref(variable); };
-    }
+    detail::BindValueField(f);
+    f.copy = nullptr;  // a static belongs to no instance: nothing to copy on clone
     type_.static_fields.push_back(std::move(f));
     return *this;
   }

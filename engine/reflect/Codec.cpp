@@ -150,6 +150,19 @@ void CopyRecord(const TypeInfo& type, void* dst, const void* src, const CloneMap
   }
 }
 
+void BindValueField(FieldInfo& f) {
+  const TypeInfo* type = f.type;
+  std::function<void*(void*)> address = f.address;
+  f.get = [type, address](const void* self) { return type->write(address(const_cast<void*>(self))); };
+  f.set = [type, address](void* self, const Json& j, ReadContext& ctx) { type->read(address(self), j, ctx); };
+  f.copy = [type, address](void* dst, const void* src, const CloneMap& map) {
+    type->copy(address(dst), address(const_cast<void*>(src)), map);
+  };
+  if (type->deref) {
+    f.target = [type, address](const void* self) { return type->deref(address(const_cast<void*>(self))); };
+  }
+}
+
 const Json::array_t& Arguments(const Json& args, size_t count, ReadContext& ctx) {
   if (!args.is_array() || args.size() != count)
     ctx.Fail("expected " + std::to_string(count) + " argument(s)");

@@ -55,6 +55,9 @@ TypeInfo MakeValueType(std::string name, ValueKind kind) {
   t.kind = kind;
   t.write = [](const void* v) { return Codec<T>::Write(*static_cast<const T*>(v)); };
   t.read = [](void* v, const Json& j, ReadContext& ctx) { Codec<T>::Read(*static_cast<T*>(v), j, ctx); };
+  t.copy = [](void* dst, const void* src, const CloneMap& map) {
+    Codec<T>::Copy(*static_cast<T*>(dst), *static_cast<const T*>(src), map);
+  };
   return t;
 }
 

@@ -78,6 +78,8 @@ struct TypeInfo {
   // Value types: operations on the address of a value.
   std::function<Json(const void* value)> write;
   std::function<void(void* value, const Json& json, ReadContext& ctx)> read;
+  // Copies a value while cloning (see CloneMap).
+  std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
   const TypeInfo* element = nullptr;                   // list element, map value, reference target
   std::function<size_t(const void* value)> size;       // lists
   std::function<void*(void* value, size_t index)> at;  // lists
