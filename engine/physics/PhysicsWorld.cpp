@@ -466,7 +466,7 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     Quaternion undo;
     if (!parent) {
       body->parent_at = {};
-      undo = IdentityRotation();
+      undo = physics::Inverse(body->parent_at.pose.rotation);  // the identity, with GLM's signed zeros
     } else if (above && above->transform == parent && above->written_pass == pass) {
       at = &above->placed;
       if (above->undo_pass != pass) {
