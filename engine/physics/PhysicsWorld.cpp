@@ -405,7 +405,12 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     for (const auto& body : bodies_) {
       const Transform* parent = body->body->transform().parent();
       body->above = parent ? placements_.Owner(*parent, *this) : nullptr;
+      body->read_below = false;
+      body->parent_known = false;
       order.emplace_back(Depth(body->body->transform()), body.get());
+    }
+    for (const auto& body : bodies_) {
+      if (body->above && body->above->transform != body->transform->parent()) body->above->read_below = true;
     }
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
       return x.first != y.first ? x.first < y.first : x.second->order < y.second->order;
@@ -452,27 +457,50 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       carried = above->written_pass == pass;
     if (!carried && body->written && drawn == *body->written) continue;
 
-    // A parent that is a body written in this pass stands where it was just placed.
+    // A parent that is a body written in this pass stands where it was just placed, and the inverse of
+    // its rotation serves all its children. Any other parent stands where it stood when its placement was
+    // last worked out, unless some transform from it up to the root changed since.
     const Transform* parent = t.parent();
-    const BodyActor* above = body->above;
-    const physics::Placement at = !parent ? physics::Placement{}
-                                  : above && above->transform == parent && above->written_pass == pass
-                                      ? above->placed
-                                      : placements_.Of(*parent);
-    const Quaternion undo = glm::inverse(at.pose.rotation);
-    const Vector3 offset = undo * (drawn.position - at.pose.position);
-    auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
-    t.set_localPosition(
-        {divide(offset.x, at.scale.x), divide(offset.y, at.scale.y), divide(offset.z, at.scale.z)});
-    t.set_localRotation(undo * drawn.rotation);
-    const physics::Placement placed =
-        physics::Compose(at, t.localPosition(), t.localRotation(), t.localScale());
-    placements_.Set(t, placed);
-    body->seen = placed.pose;
+    BodyActor* above = body->above;
+    const physics::Placement* at = &body->parent_at;
+    Quaternion undo;
+    if (!parent) {
+      body->parent_at = {};
+      undo = physics::Inverse(body->parent_at.pose.rotation);  // the identity, with GLM's signed zeros
+    } else if (above && above->transform == parent && above->written_pass == pass) {
+      at = &above->placed;
+      if (above->undo_pass != pass) {
+        above->undo = physics::Inverse(above->placed.pose.rotation);
+        above->undo_pass = pass;
+      }
+      undo = above->undo;
+    } else {
+      if (!body->parent_known || parent->MovedSince(body->parent_at_stamp)) {
+        body->parent_at = placements_.Of(*parent);
+        body->parent_undo = physics::Inverse(body->parent_at.pose.rotation);
+        body->parent_at_stamp = Transform::changeCount();
+        body->parent_known = true;
+      }
+      undo = body->parent_undo;
+    }
+    const Vector3 offset = physics::Rotate(undo, drawn.position - at->pose.position);
+    // Dividing by a scale of exactly 1 gives the same floats.
+    const Vector3& s = at->scale;
+    if (s.x == 1 && s.y == 1 && s.z == 1) {
+      t.set_localPosition(offset);
+    } else {
+      auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; };
+      t.set_localPosition({divide(offset.x, s.x), divide(offset.y, s.y), divide(offset.z, s.z)});
+    }
+    t.set_localRotation(physics::Multiply(undo, drawn.rotation));
+    body->placed = physics::Compose(*at, t.localPosition(), t.localRotation(), t.localScale());
+    // Only a body below whose parent is not this body reads this transform through the cache (in this pass;
+    // a body's own entry exists before it is written only in a pass between steps, which read it above).
+    if (body->read_below || !after_step) placements_.Set(t, body->placed);
+    body->seen = body->placed.pose;
     body->seen_at = Transform::changeCount();
     body->written = drawn;
     body->written_pass = pass;
-    body->placed = placed;
   }
 }
 

@@ -44,8 +44,12 @@ struct Placement {
   Pose pose;
   Vector3 scale{1};
 };
-Placement Compose(const Placement& parent, const Vector3& local_position, const Quaternion& local_rotation,
-                  const Vector3& local_scale);
+inline Placement Compose(const Placement& parent, const Vector3& local_position,
+                         const Quaternion& local_rotation, const Vector3& local_scale) {
+  return {{parent.pose.position + Rotate(parent.pose.rotation, parent.scale * local_position),
+           Normalize(Multiply(parent.pose.rotation, local_rotation))},
+          parent.scale * local_scale};
+}
 Placement WorldPlacement(const Transform& t);
 
 // The world placements, and the bodies that own them, of the transforms one pass of the physics reads
@@ -183,9 +187,18 @@ struct BodyActor : Actor {
   bool from_known = false;
   int from_generation = 0;
   btTransform last_from;
-  std::optional<Pose> written;          // the pose last written to the transform
-  int written_pass = 0;                 // the WritePoses pass that wrote it
-  Placement placed;                     // where that pass placed the transform
+  std::optional<Pose> written;  // the pose last written to the transform
+  int written_pass = 0;         // the WritePoses pass that wrote it
+  Placement placed;             // where that pass placed the transform
+  int undo_pass = 0;            // the pass `undo` was worked out in (for the bodies below)
+  Quaternion undo;              // the inverse of `placed`'s rotation
+  bool read_below = false;      // a body below reads `placed` through the pass's cache
+  // WritePoses: the placement of the parent transform when it is not a body written in the same pass, as
+  // of Transform::changeCount() `parent_at_stamp`, and the inverse of its rotation.
+  bool parent_known = false;
+  std::uint64_t parent_at_stamp = 0;
+  Placement parent_at;
+  Quaternion parent_undo;
   float damping_for[3] = {-1, -1, -1};  // drag, angular drag and step the damping was worked out for
   btVector3 pre_solve_velocity{0, 0, 0};
 

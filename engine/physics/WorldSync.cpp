@@ -74,13 +74,6 @@ float Sanitized(float v, float fallback) {
 
 namespace physics {
 
-Placement Compose(const Placement& parent, const Vector3& local_position, const Quaternion& local_rotation,
-                  const Vector3& local_scale) {
-  return {{parent.pose.position + parent.pose.rotation * (parent.scale * local_position),
-           glm::normalize(parent.pose.rotation * local_rotation)},
-          parent.scale * local_scale};
-}
-
 Placement WorldPlacement(const Transform& t) {
   const Transform* parent = t.parent();
   return Compose(parent ? WorldPlacement(*parent) : Placement{}, t.localPosition(), t.localRotation(),
