@@ -224,6 +224,29 @@ TEST_F(ContactTest, DestroyingOneSideSendsTheOtherAnExit) {
   EXPECT_EQ(floor_ears.Count("CollisionExit"), 2);
 }
 
+// A collider replaced on a body is another pair, though the body, its Bullet object and the shape's place
+// in it stay the same: the old collider leaves, the new one enters and is the one reported from then on.
+TEST_F(ContactTest, AColliderReplacedOnABodyLeavesAndItsSuccessorEnters) {
+  GameObject& floor = Floor(0);
+  ContactRecorder& floor_ears = Listen(floor, "floor");
+  Rigidbody& crate = Crate({0, 0.5f, 0});
+  Steps(5);
+  ASSERT_EQ(floor_ears.Count("CollisionEnter"), 1);
+  engine::World::DestroyImmediate(crate.GetComponent<BoxCollider>());
+  BoxCollider& successor = crate.gameObject().AddComponent<BoxCollider>();
+  floor_ears.collisions.clear();
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionExit"), 1);
+  for (int i = 0; i < 10 && floor_ears.Count("CollisionEnter") < 2; ++i)
+    Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionEnter"), 2);
+  Steps(3);
+  EXPECT_EQ(floor_ears.Count("CollisionExit"), 1);
+  ASSERT_FALSE(floor_ears.collisions.empty());
+  EXPECT_EQ(floor_ears.collisions.front().collider(), &successor);
+  EXPECT_EQ(floor_ears.collisions.back().collider(), &successor);
+}
+
 // A listener that removes what it touches, from inside the callback.
 class Breaker : public engine::Behaviour, public engine::CollisionListener {
   TIPTOE_CLASS(Breaker)
