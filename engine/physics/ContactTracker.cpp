@@ -286,12 +286,16 @@ const std::vector<ContactTracker::Ear>& ContactTracker::EarsOf(Side& side, int w
   return e.ears;
 }
 
-bool ContactTracker::Quiet(const Side& side) {
+bool ContactTracker::Quiet(Side& side) {
+  // No object anywhere has gained or lost a component since the side was last found quiet.
+  const std::uint64_t now = GameObject::allComponentsVersion();
+  if (side.quiet_at == now) return true;
   for (int which = 0; which < 2; ++which) {
     const GameObject* object = side.objects[which];
     if (object && !(side.quiet[which] && side.quiet_version[which] == object->componentsVersion()))
       return false;
   }
+  side.quiet_at = now;
   return true;
 }
 

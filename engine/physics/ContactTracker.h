@@ -67,6 +67,7 @@ class ContactTracker {
     // The object had no listener at this components version.
     bool quiet[2] = {};
     std::uint32_t quiet_version[2] = {};
+    std::uint64_t quiet_at = 0;  // GameObject::allComponentsVersion() when both were found quiet
   };
   struct Point {
     Vector3 point{0};
@@ -111,7 +112,7 @@ class ContactTracker {
   const std::vector<Ear>& EarsOf(Side& side, int which);
   // Neither of the side's objects has a listener, as EarsOf last found them; only for a pair found by
   // this step's Collect (its objects are still in memory).
-  static bool Quiet(const Side& side);
+  static bool Quiet(Side& side);
 
   // Both sorted by key. After Collect, previous_ holds the last step's pairs, those touching again brought
   // up to date where they stand (seen == collects_), and fresh_ the pairs touching for the first time.

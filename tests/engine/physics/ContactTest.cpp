@@ -204,6 +204,26 @@ TEST_F(ContactTest, ListenersAddedOrRemovedDuringAContactAreHeardFromTheNextStep
   EXPECT_EQ(late.Count("CollisionStay"), 6);
 }
 
+// Sides that nobody listens to are passed over: a listener that comes later to such a side hears from the
+// next step on, and so does one on another object of the same scene.
+TEST_F(ContactTest, AListenerAddedWhereNoneWasHearsFromTheNextStep) {
+  GameObject& floor = Floor(0);
+  Rigidbody& ball = Ball({0, 0.5f, 0});
+  Steps(5);
+  ball.set_velocity({0.5f, 0, 0});  // keeps the pair staying
+  Steps(1);
+  EXPECT_TRUE(ContactRecorder::log.empty());
+
+  ContactRecorder& floor_ears = Listen(floor, "floor");
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionStay"), 1);
+  ContactRecorder& ball_ears = Listen(ball.gameObject(), "ball");
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionStay"), 2);
+  EXPECT_EQ(ball_ears.Count("CollisionStay"), 1);
+  EXPECT_EQ(floor_ears.Count("CollisionEnter"), 0);
+}
+
 TEST_F(ContactTest, DestroyingOneSideSendsTheOtherAnExit) {
   GameObject& floor = Floor(0);
   ContactRecorder& floor_ears = Listen(floor, "floor");
