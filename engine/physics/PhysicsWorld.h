@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -299,6 +300,9 @@ struct JointRecord {
   // The drive's target rotation as the constraint's Euler angles, worked out once for each target.
   Quaternion target_rotation{0, 0, 0, 0};
   btVector3 target_angles{0, 0, 0};
+  // The joint's key fields byte for byte as the key was made, when `fields_kept`: compared as one block.
+  bool fields_kept = false;
+  std::array<unsigned char, 160> fields{};
 };
 
 }  // namespace physics

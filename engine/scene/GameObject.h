@@ -109,6 +109,9 @@ class GameObject final : public Object {
   // Changes whenever a component is added or removed: what was found among the components stays true
   // while this stays the same.
   std::uint32_t componentsVersion() const { return components_version_; }
+  // Changes whenever a component is added to or removed from any object: what was found among the
+  // components of any number of objects stays true while this stays the same.
+  static std::uint64_t allComponentsVersion() { return all_components_version_; }
 
   // --- state ---
   const std::string& tag() const { return tag_; }
@@ -164,6 +167,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t components_version_ = 0;
+  static inline std::uint64_t all_components_version_ = 1;
   Transform* transform_ = nullptr;
 
   // The last few GetComponent answers, by a key per asked type, while the component list stays the same:
