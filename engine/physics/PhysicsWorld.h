@@ -154,6 +154,13 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
+// What SyncBodySettings works a body's settings out from, as stored (bit for bit): the body's fields, its
+// surface, the gravity and the step.
+struct SettingsInputs {
+  std::uint32_t words[11] = {};
+  bool operator==(const SettingsInputs&) const = default;
+};
+
 struct BodyActor : Actor {
   explicit BodyActor(Rigidbody& b);
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
@@ -174,6 +181,7 @@ struct BodyActor : Actor {
   btTransform com_inverse = btTransform::getIdentity();
   Vector3 inertia{1};
   BodySettings applied;
+  SettingsInputs applied_from;  // what `applied` was worked out from (while its mass is not -1)
   bool warned_mass = false;
   bool warned_mesh = false;
   // The transform's world pose right after the physics last wrote (or read) it: anything else means code

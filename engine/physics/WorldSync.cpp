@@ -1,6 +1,7 @@
 // Sync: the simulation catches up with the scene — which colliders make up which body, shapes, layers,
 // settings, and transforms moved by code. Joints follow in JointSync.cpp.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -62,8 +63,13 @@ float BulletDamping(float drag, float dt) {
   return 1 - std::pow(1 + drag * dt, -1 / dt);
 }
 
+template <class T>
+std::uint32_t Bits(T v) {
+  return std::bit_cast<std::uint32_t>(v);
+}
+
 bool SameBits(btScalar a, btScalar b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return Bits(a) == Bits(b);
 }
 
 float Sanitized(float v, float fallback) {
@@ -455,6 +461,18 @@ void PhysicsWorld::RebuildBody(BodyActor& actor) {
 
 void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
   Rigidbody& body = *actor.body;
+  const Collider* surface = actor.colliders.empty() ? nullptr : actor.colliders[0];
+  const Vector3 gravity = Physics::gravity();
+  const std::uint32_t flags =
+      (body.useGravity ? 1u : 0u) | (body.isKinematic ? 2u : 0u) | (surface ? 4u : 0u);
+  const physics::SettingsInputs inputs{{Bits(body.mass), Bits(body.drag), Bits(body.angularDrag), flags,
+                                        Bits(body.constraints), Bits(surface ? surface->friction : 0.0f),
+                                        Bits(surface ? surface->bounciness : 0.0f), Bits(gravity.x),
+                                        Bits(gravity.y), Bits(gravity.z), Bits(dt)}};
+  // The same inputs give the settings that were applied last, with the damping worked out for them.
+  if (actor.applied.mass >= 0 && inputs == actor.applied_from) return;
+  actor.applied_from = inputs;
+
   btRigidBody* rigid = actor.rigid();
   physics::BodySettings s;
   s.mass = body.mass;
@@ -469,7 +487,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
   s.mass = std::min(s.mass, 1e9f);
   s.kinematic = body.isKinematic;
   s.gravity = body.useGravity && !body.isKinematic;
-  s.gravity_vector = Physics::gravity();
+  s.gravity_vector = gravity;
   if (dt > 0 && (body.drag != actor.damping_for[0] || body.angularDrag != actor.damping_for[1] ||
                  dt != actor.damping_for[2])) {
     s.linear_damping = BulletDamping(body.drag, dt);
@@ -482,7 +500,6 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
     s.angular_damping = actor.applied.angular_damping;
   }
   s.constraints = static_cast<int>(body.constraints);
-  const Collider* surface = actor.colliders.empty() ? nullptr : actor.colliders[0];
   s.friction = surface ? Sanitized(surface->friction, 0) : 0.6f;
   s.bounciness = surface ? std::clamp(Sanitized(surface->bounciness, 0), 0.0f, 1.0f) : 0.0f;
   const physics::BodySettings& a = actor.applied;
