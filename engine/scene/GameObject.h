@@ -118,7 +118,12 @@ class GameObject final : public Object {
   void set_tag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  void set_layer(int layer) {
+    if (layer != layer_) ++layers_version_;
+    layer_ = layer;
+  }
+  // Rises whenever any object's layer changes: layers read while it stays the same are still right.
+  static std::uint64_t layersVersion() { return layers_version_; }
   bool activeSelf() const { return active_self_; }
   // Own flag and every ancestor's flag, and in a scene.
   bool activeInHierarchy() const;
@@ -157,6 +162,8 @@ class GameObject final : public Object {
   }
   // Lifecycle callbacks after this subtree became active (true) or inactive (false) in the hierarchy.
   void NotifyActiveChanged(bool active);
+
+  static inline std::uint64_t layers_version_ = 0;
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
