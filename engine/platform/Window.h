@@ -35,12 +35,17 @@ struct WindowOptions {
 
 class Window {
  public:
+  // Loads the GL driver on a thread of its own while the caller goes on (SDL's video start, content to
+  // check): on the desktop, loading the driver's libraries is most of what the first GL window costs.
+  // Open waits for it to finish before it starts GL itself, so the two never start the driver at once.
+  // Nothing on Android, whose system has loaded the GL driver into the app before the app starts.
+  static void PreloadDriver();
   // Opens the window and makes its GL ES 3.0 context current. False, with the reason in the engine log
   // and in error(), when there is no usable display or GL; the caller then runs without a window.
   static bool Open(const WindowOptions& options);
   static void Close();
   static bool isOpen();
-  // SDL's reason for the last failure of Open.
+  // SDL's reason for the last failure of Open or MakeContextCurrent.
   static const std::string& error();
 
   // Reads the OS events into Input's queue, tracks the drawable size and handles F11 and window close.
@@ -52,6 +57,12 @@ class Window {
   static bool fullscreen();
   // The window's icon from RGBA pixels, rows top to bottom; false without a window or when SDL refuses.
   static bool SetIcon(int width, int height, const uint8_t* rgba);
+
+  // The GL context is current on one thread at a time. A thread hands it to another by releasing it; the
+  // other then makes it current. False when there is no window or SDL refuses (error() says why when
+  // making it current fails).
+  static bool ReleaseContext();
+  static bool MakeContextCurrent();
 
   // The SDL_Window*, for modules that need SDL directly (haptics need none). Null when closed.
   static void* handle();
