@@ -74,6 +74,33 @@ DriverPreload& Preload() {
   return preload;
 }
 
+// The context's loan to a thread (LendContext). Made at the first loan, once the driver is loaded: a
+// process that ends while a loan runs (an error on the way to the first frame) waits for it here, before
+// the driver's own teardown, which was registered earlier.
+struct ContextLoan {
+  SDL_Thread* thread = nullptr;
+  std::function<void()> work;
+  void Wait() {
+    if (thread) SDL_WaitThread(thread, nullptr);
+    thread = nullptr;
+    work = nullptr;
+  }
+  ~ContextLoan() { Wait(); }
+};
+
+ContextLoan& Loan() {
+  static ContextLoan loan;
+  return loan;
+}
+
+int RunLoan(void*) {
+  WindowState& w = W();
+  if (SDL_GL_MakeCurrent(w.window, w.context) != 0) return 1;
+  Loan().work();
+  SDL_GL_MakeCurrent(w.window, nullptr);
+  return 0;
+}
+
 #ifdef TIPTOE_PRELOAD_GL_DRIVER
 // Loads the driver through an EGL display of Mesa's surfaceless platform, which needs no display server
 // (so it runs beside SDL's own X11 or Wayland start) and loads the same driver library the window's GLX
@@ -307,6 +334,7 @@ bool Window::Open(const WindowOptions& options) {
 void Window::Close() {
   WindowState& w = W();
   if (!w.window) return;
+  TakeContextBack();
   SDL_GL_DeleteContext(w.context);
   SDL_DestroyWindow(w.window);
   w.context = nullptr;
@@ -373,16 +401,26 @@ bool Window::SetIcon(int width, int height, const uint8_t* rgba) {
   return true;
 }
 
-bool Window::ReleaseContext() {
-  return W().window && SDL_GL_MakeCurrent(W().window, nullptr) == 0;
+bool Window::LendContext(std::function<void()> work) {
+  WindowState& w = W();
+  ContextLoan& loan = Loan();
+  if (!w.window || loan.thread || SDL_GL_MakeCurrent(w.window, nullptr) != 0) return false;
+  loan.work = std::move(work);
+  // An SDL thread: SDL frees what it keeps for the thread (its current window and context) at its end.
+  loan.thread = SDL_CreateThread(RunLoan, "tiptoe-gl", nullptr);
+  if (loan.thread) return true;
+  loan.work = nullptr;
+  SDL_GL_MakeCurrent(w.window, w.context);
+  return false;
 }
 
-bool Window::MakeContextCurrent() {
+void Window::TakeContextBack() {
+  ContextLoan& loan = Loan();
+  if (!loan.thread) return;
+  loan.Wait();
   WindowState& w = W();
-  if (!w.window) return false;
-  if (SDL_GL_MakeCurrent(w.window, w.context) == 0) return true;
-  w.error = std::string("the GL context could not be made current: ") + SDL_GetError();
-  return false;
+  if (SDL_GL_MakeCurrent(w.window, w.context) != 0)
+    Debug::LogError(std::string("window: the GL context cannot be made current again: ") + SDL_GetError());
 }
 
 void Window::PumpEvents() {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -45,7 +46,7 @@ class Window {
   static bool Open(const WindowOptions& options);
   static void Close();
   static bool isOpen();
-  // SDL's reason for the last failure of Open or MakeContextCurrent.
+  // SDL's reason for the last failure of Open.
   static const std::string& error();
 
   // Reads the OS events into Input's queue, tracks the drawable size and handles F11 and window close.
@@ -58,11 +59,12 @@ class Window {
   // The window's icon from RGBA pixels, rows top to bottom; false without a window or when SDL refuses.
   static bool SetIcon(int width, int height, const uint8_t* rgba);
 
-  // The GL context is current on one thread at a time. A thread hands it to another by releasing it; the
-  // other then makes it current. False when there is no window or SDL refuses (error() says why when
-  // making it current fails).
-  static bool ReleaseContext();
-  static bool MakeContextCurrent();
+  // Lends the GL context to a thread of its own that runs `work` with it current there; the caller goes
+  // on without a context until TakeContextBack, which waits for `work` and makes the context current on
+  // the calling thread again (and logs why when it cannot). False, with nothing run and the context kept
+  // here, when there is no window, a loan runs already or no thread starts. Close takes it back first.
+  static bool LendContext(std::function<void()> work);
+  static void TakeContextBack();
 
   // The SDL_Window*, for modules that need SDL directly (haptics need none). Null when closed.
   static void* handle();

@@ -14,8 +14,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/platform/UserData.h"
@@ -59,11 +57,11 @@ class GlBackend final : public RenderBackend {
   int64_t textureUploads() const override { return texture_uploads_; }
   // A driver prepares much of what a draw needs at the first draw of each state: a software one (Mesa's
   // llvmpipe) compiles its vertex, set-up and pixel code then, about 10 ms for the first, and mobile
-  // drivers finish programs and build state variants then too. WarmUp gives the window's context to a
-  // thread that draws the sprite program in the states a screen of pictures and text uses, with
-  // triangles of no area (no pixel changes), into the picture the window's frame will use. Settle waits
-  // for it and makes the context current here again: every call that uses GL does so first. The warm-up
-  // touches no record of meshes or pictures.
+  // drivers finish programs and build state variants then too. WarmUp lends the window's context to a
+  // thread (Window::LendContext) that draws the sprite program in the states a screen of pictures and
+  // text uses, with triangles of no area (no pixel changes), into the picture the window's frame will
+  // use. Settle takes the context back: every call that uses GL does so first. The warm-up touches no
+  // record of meshes or pictures.
   void WarmUp() override;
 
  private:
@@ -101,7 +99,7 @@ class GlBackend final : public RenderBackend {
   bool BindPicture(int width, int height);
   void DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake);
   void DrawSprites(const Frame& frame, const SpriteBatch& batch, const glm::mat4& matrix);
-  // The warm-up's draws, on its thread, into a picture of `width` × `height`.
+  // The warm-up's draws, on the thread the context is lent to, into a picture of `width` × `height`.
   void DrawWarmUp(int width, int height);
   void Settle();
 
@@ -142,21 +140,6 @@ class GlBackend final : public RenderBackend {
   std::string vendor_, renderer_, version_;
   std::filesystem::path program_folder_;
 };
-
-// The warm-up's thread, kept apart from the backend (which the game never destroys): a process that ends
-// while it runs (a content error on the way to the first frame) waits for it here, before the driver's
-// own teardown, which was registered earlier.
-struct WarmUpThread {
-  std::thread thread;
-  ~WarmUpThread() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-std::thread& WarmUpThreadSlot() {
-  static WarmUpThread slot;
-  return slot.thread;
-}
 
 GlBackend* g_current = nullptr;
 
@@ -318,21 +301,11 @@ bool GlBackend::Init(std::string& error) {
 }
 
 void GlBackend::WarmUp() {
-  std::thread& warm_up = WarmUpThreadSlot();
-  if (warm_up.joinable()) return;
   // The whole drawable, as Draw binds it.
   const int width = std::max(Screen::drawableWidth(), Screen::left() + Screen::width());
   const int height = Screen::height();
-  if (!Window::ReleaseContext()) return;  // not the window's context: the first draws do it themselves
-  try {
-    warm_up = std::thread([this, width, height] {
-      if (!Window::MakeContextCurrent()) return;
-      DrawWarmUp(width, height);
-      Window::ReleaseContext();
-    });
-  } catch (const std::system_error&) {
-    Window::MakeContextCurrent();  // no thread to spare: the first draws do it
-  }
+  // Not lent (no window of this context, no thread to spare): the first draws do it themselves.
+  Window::LendContext([this, width, height] { DrawWarmUp(width, height); });
 }
 
 void GlBackend::DrawWarmUp(int width, int height) {
@@ -376,11 +349,7 @@ void GlBackend::DrawWarmUp(int width, int height) {
 }
 
 void GlBackend::Settle() {
-  std::thread& warm_up = WarmUpThreadSlot();
-  if (!warm_up.joinable()) return;
-  warm_up.join();
-  if (!Window::MakeContextCurrent())
-    Debug::LogError("render: the GL context cannot be made current again: " + Window::error());
+  Window::TakeContextBack();
 }
 
 GlBackend::~GlBackend() {

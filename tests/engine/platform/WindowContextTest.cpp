@@ -22,9 +22,9 @@ std::string Renderer() {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-TEST(WindowContextTest, ADriverLoadedAheadOpensTheWindowWhoseContextMovesBetweenThreads) {
-  EXPECT_FALSE(Window::ReleaseContext());  // no window yet
-  EXPECT_FALSE(Window::MakeContextCurrent());
+TEST(WindowContextTest, ADriverLoadedAheadOpensTheWindowWhoseContextIsLentToAThreadAndTakenBack) {
+  EXPECT_FALSE(Window::LendContext([] {}));  // no window yet
+  Window::TakeContextBack();                 // nothing lent: nothing to do
   Window::PreloadDriver();
   Window::PreloadDriver();  // one load at a time: the second asks for nothing more
   WindowOptions options;
@@ -36,21 +36,25 @@ TEST(WindowContextTest, ADriverLoadedAheadOpensTheWindowWhoseContextMovesBetween
   const std::string renderer = Renderer();
   ASSERT_FALSE(renderer.empty());
 
-  ASSERT_TRUE(Window::ReleaseContext());
-  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
-  std::string seen_there;
-  bool released_there = false;
-  std::thread([&] {
-    if (!Window::MakeContextCurrent()) return;
-    seen_there = Renderer();
-    released_there = Window::ReleaseContext();
-  }).join();
-  EXPECT_EQ(seen_there, renderer);
-  EXPECT_TRUE(released_there);
-  ASSERT_TRUE(Window::MakeContextCurrent()) << Window::error();
-  EXPECT_EQ(Renderer(), renderer);
+  for (int loan = 0; loan < 2; ++loan) {
+    SCOPED_TRACE("loan " + std::to_string(loan + 1));
+    std::string seen_there;
+    std::thread::id ran_on;
+    ASSERT_TRUE(Window::LendContext([&] {
+      seen_there = Renderer();
+      ran_on = std::this_thread::get_id();
+    }));
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_FALSE(Window::LendContext([] {}));  // lent already
+    Window::TakeContextBack();
+    EXPECT_EQ(seen_there, renderer);
+    EXPECT_NE(ran_on, std::this_thread::get_id());
+    EXPECT_EQ(Renderer(), renderer);
+  }
+  // Closing takes a loan back first.
+  ASSERT_TRUE(Window::LendContext([] { SDL_Delay(20); }));
   Window::Close();
-  EXPECT_FALSE(Window::MakeContextCurrent());
+  EXPECT_FALSE(Window::LendContext([] {}));
 }
 
 }  // namespace
