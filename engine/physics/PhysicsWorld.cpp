@@ -422,6 +422,17 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     ordered_bodies_ = bodies_version_;
   }
 
+  // Between steps, code (a contact callback) may have moved a body: that is for the next step to take up,
+  // so this pass leaves it where code put it. Which bodies those are is settled before any is written:
+  // writing a body moves the bodies below it, which is not a move by code.
+  if (!after_step) {
+    for (BodyActor* body : write_order_) {
+      body->moved_by_code =
+          MovedSinceSeen(*body) && (!body->seen || !(placements_.Of(*body->transform).pose == *body->seen));
+    }
+    placements_.Clear();  // what was read above goes stale as the bodies are written
+  }
+
   // Parents first also keeps the cache true: a transform is read only once every body above it is written.
   const int pass = ++write_pass_;
   for (BodyActor* body : write_order_) {
@@ -442,9 +453,8 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       body->last = simulated;
       body->step_start = simulated;
     }
+    if (!after_step && body->moved_by_code) continue;
     Transform& t = *body->transform;
-    // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
-    if (!after_step && MovedSinceSeen(*body) && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;
     if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
       drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
