@@ -50,6 +50,7 @@ const ProjectSettings& ProjectSettings::Get() {
     }
     settings->Validate(file);
     current = std::move(settings);
+    ++version_;
   }
   return *current;
 }
@@ -57,6 +58,7 @@ const ProjectSettings& ProjectSettings::Get() {
 void ProjectSettings::Set(const ProjectSettings* settings) {
   Current() = settings ? std::make_unique<ProjectSettings>(*settings) : nullptr;
   if (Current()) Current()->Validate("project settings");
+  ++version_;
 }
 
 void ProjectSettings::Validate(const std::string& file) {

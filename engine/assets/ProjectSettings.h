@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class ProjectSettings {
   static const ProjectSettings& Get();
   // Replaces the settings (tests), or reloads from the content folder when null.
   static void Set(const ProjectSettings* settings);
+  // Rises whenever the settings are loaded or replaced: what was read of them stays right while it stays
+  // the same.
+  static std::uint64_t version() { return version_; }
 
   bool IsTag(const std::string& tag) const;
   // -1 for an unknown name.
@@ -55,6 +59,7 @@ class ProjectSettings {
 
  private:
   std::array<uint32_t, kLayerCount> collides_{};  // bit b of row a: layers a and b collide
+  static inline std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,13 @@ struct ColliderShape {
   bool operator==(const ColliderShape&) const = default;
 };
 
+// The fields of a concrete collider that Describe reads besides the world scale, as stored, bit for bit:
+// while they stay the same, Describe gives the same shape at the same scale.
+struct ShapeInputs {
+  std::uint32_t words[6] = {};
+  bool operator==(const ShapeInputs&) const = default;
+};
+
 class Collider : public Behaviour {
   TIPTOE_CLASS(Collider)
 
@@ -65,6 +72,7 @@ class Collider : public Behaviour {
   // The shape at this world scale; Kind::None when the collider has nothing valid to offer (an error is
   // logged once per bad value).
   virtual ColliderShape Describe(const Vector3& world_scale) const = 0;
+  virtual ShapeInputs Inputs() const = 0;
   // Builds a shape from what Describe gave, centred on its own origin (the caller places `center`).
   virtual std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) const;
 

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/reflect/Class.h"
@@ -40,7 +41,21 @@ Vector3 Abs(const Vector3& v) {
   return glm::abs(v);
 }
 
+// The fields' bytes end to end.
+template <class... T>
+ShapeInputs Pack(const T&... fields) {
+  static_assert((sizeof(T) + ...) <= sizeof(ShapeInputs::words));
+  ShapeInputs inputs;
+  auto* at = reinterpret_cast<unsigned char*>(inputs.words);
+  ((std::memcpy(at, &fields, sizeof(T)), at += sizeof(T)), ...);
+  return inputs;
+}
+
 }  // namespace
+
+ShapeInputs BoxCollider::Inputs() const {
+  return Pack(center, size);
+}
 
 ColliderShape BoxCollider::Describe(const Vector3& world_scale) const {
   if (!Finite(center) || !Finite(size) || !Finite(world_scale)) {
@@ -55,6 +70,10 @@ ColliderShape BoxCollider::Describe(const Vector3& world_scale) const {
   return s;
 }
 
+ShapeInputs SphereCollider::Inputs() const {
+  return Pack(center, radius);
+}
+
 ColliderShape SphereCollider::Describe(const Vector3& world_scale) const {
   if (!Finite(center) || !std::isfinite(radius) || !Finite(world_scale)) {
     ReportInvalid("center and radius must be finite numbers");
@@ -67,6 +86,10 @@ ColliderShape SphereCollider::Describe(const Vector3& world_scale) const {
   shape.center = center;
   shape.extents = Vector3(std::abs(radius) * std::max({s.x, s.y, s.z}), 0, 0);
   return shape;
+}
+
+ShapeInputs CapsuleCollider::Inputs() const {
+  return Pack(center, radius, height, direction);
 }
 
 ColliderShape CapsuleCollider::Describe(const Vector3& world_scale) const {
@@ -106,6 +129,11 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   ++version_;
+}
+
+// The triangles change only through the setters, which count versions.
+ShapeInputs MeshCollider::Inputs() const {
+  return Pack(version_);
 }
 
 ColliderShape MeshCollider::Describe(const Vector3& world_scale) const {

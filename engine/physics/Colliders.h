@@ -27,6 +27,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};
 
   ColliderShape Describe(const Vector3& world_scale) const override;
+  ShapeInputs Inputs() const override;
 };
 
 class SphereCollider : public Collider {
@@ -38,6 +39,7 @@ class SphereCollider : public Collider {
 
   // The radius follows the largest of the three scale factors.
   ColliderShape Describe(const Vector3& world_scale) const override;
+  ShapeInputs Inputs() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -53,6 +55,7 @@ class CapsuleCollider : public Collider {
 
   // The height follows the scale along the axis, the radius the larger of the other two.
   ColliderShape Describe(const Vector3& world_scale) const override;
+  ShapeInputs Inputs() const override;
 };
 
 class MeshCollider : public Collider {
@@ -67,6 +70,7 @@ class MeshCollider : public Collider {
 
   // Kind::None (with an error) when the index list is not whole triangles or points past the vertices.
   ColliderShape Describe(const Vector3& world_scale) const override;
+  ShapeInputs Inputs() const override;
   std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape) const override;
 
  private:

@@ -73,6 +73,8 @@ class ConfigurableJoint : public Component {
   ~ConfigurableJoint() override;
 
   Ref<Rigidbody> connectedBody;
+  // From `anchor` to `angularZLimit`: what the joint is built from besides its bodies. The physics compares
+  // this block byte for byte each step (JointSync.cpp), so it stays together and holds plain values only.
   Vector3 anchor{0};
   Vector3 connectedAnchor{0};
   bool autoConfigureConnectedAnchor = true;

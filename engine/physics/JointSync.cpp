@@ -11,7 +11,9 @@
 // angles are worked out anyway (JointConstraint::getInfo1), from the velocities the sync found.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <span>
 
 #include "engine/base/Log.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -93,6 +95,35 @@ bool KeyHolds(const JointKey& key, const ConfigurableJoint& j, const BodyActor* 
   EachKeyInput(key, j, a, b,
                [&holds](const auto& copy, const auto& input) { holds = holds && copy == input; });
   return holds;
+}
+
+// The joint's own inputs of its key but the connected body: its fields from `anchor` to `angularZLimit`,
+// declared together in that order.
+std::span<const unsigned char> KeyFields(const ConfigurableJoint& j) {
+  return {reinterpret_cast<const unsigned char*>(&j.anchor),
+          reinterpret_cast<const unsigned char*>(&j.angularZLimit + 1)};
+}
+
+// Keeps the joint's key fields as they are now, byte for byte, for KeyStands.
+void KeepKeyFields(JointRecord& r, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b) {
+  const std::span<const unsigned char> fields = KeyFields(j);
+  // A key that does not hold as soon as it is made (a NaN equals nothing) is checked the long way, so the
+  // joint is rebuilt at every step as before.
+  r.fields_kept = fields.size() <= r.fields.size() && KeyHolds(r.key, j, a, b);
+  if (r.fields_kept) std::memcpy(r.fields.data(), fields.data(), fields.size());
+}
+
+// KeyHolds, when the fields read the same bytes as they were kept: equal bytes are equal values (a NaN
+// was ruled out when they were kept). False says nothing: other bytes may still be equal values
+// (0 and -0).
+bool KeyStands(const JointRecord& r, const ConfigurableJoint& j, const BodyActor* a, const BodyActor* b,
+               bool connected) {
+  const JointKey& key = r.key;
+  if (!r.fields_kept || key.a != a || key.b != b || key.connected != connected) return false;
+  if (key.a_generation != (a ? a->generation : 0) || key.b_generation != (b ? b->generation : 0))
+    return false;
+  const std::span<const unsigned char> fields = KeyFields(j);
+  return std::memcmp(fields.data(), r.fields.data(), fields.size()) == 0;
 }
 
 // [lower, upper] for one axis; lower > upper frees it, lower == upper locks it there.
@@ -187,10 +218,11 @@ void PhysicsWorld::SyncJoints(float dt) {
     }
     Rigidbody* connected = joint->connectedBody.get();
     BodyActor* b = connected ? connected->actor_ : nullptr;
-    if (!r.built || !KeyHolds(r.key, *joint, a, b)) {
+    if (!r.built || (!KeyStands(r, *joint, a, b, connected != nullptr) && !KeyHolds(r.key, *joint, a, b))) {
       if (r.constraint) dynamics().removeConstraint(r.constraint.get());
       r.constraint.reset();
       BuildJoint(*joint, r, MakeKey(*joint, a, b));
+      KeepKeyFields(r, *joint, a, b);
     }
     if (r.constraint && dt > 0) DriveJoint(*joint, r, dt);
   }

@@ -258,6 +258,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     }
   }
   collider.actor_ = nullptr;
+  contacts_.RecordsChanged();
   MaybeRenew();
 }
 
@@ -302,6 +303,7 @@ void PhysicsWorld::AddToWorld(Actor& actor) {
     dynamics().addCollisionObject(actor.object.get(), all, all);
   }
   actor.in_world = true;
+  contacts_.RecordsChanged();
 }
 
 void PhysicsWorld::RemoveFromWorld(Actor& actor) {
@@ -312,6 +314,7 @@ void PhysicsWorld::RemoveFromWorld(Actor& actor) {
     dynamics().removeCollisionObject(actor.object.get());
   }
   actor.in_world = false;
+  contacts_.RecordsChanged();
 }
 
 // Pairs are decided when they form: taking the record out and putting it back has them decided again.

@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -85,18 +86,36 @@ class PlacementCache {
 };
 
 // What the last syncs read for one registered collider, kept while the transforms it came from stay put
-// (Transform's change stamps). A stamp is Transform::changeCount() when a value was read; 0: never.
+// (Transform's change stamps) and its fields stay the same. A stamp is Transform::changeCount() when a
+// value was read; 0: never. What a sync reads of every record comes first.
 struct ColliderRecord {
   Collider* collider = nullptr;
   const Transform* transform = nullptr;  // the collider's, which stays the same for its lifetime
-  std::uint64_t grouped_at = 0;          // `owner` and `scale`
   BodyActor* owner = nullptr;
-  Vector3 scale{1};             // world scale
-  std::uint64_t placed_at = 0;  // `placement`, for a collider outside a body
-  Placement placement;          // world placement
-  std::uint64_t framed_at = 0;  // `frame`, for a collider in a body
-  Vector3 framed_center{0};     // the shape's centre `frame` was worked out for
-  Pose frame;                   // where the shape sits in the body's frame
+  std::uint64_t grouped_at = 0;  // `owner` and `scale`
+  std::uint64_t placed_at = 0;   // `placement`, for a collider outside a body
+  std::uint64_t framed_at = 0;   // `frame`, for a collider in a body
+  // Outside a body: the record the last sync left in the world for it, as of the layers epoch
+  // `settled_epoch` and of these fields.
+  const Actor* settled = nullptr;
+  std::uint64_t settled_epoch = 0;
+  float settled_friction = 0, settled_bounciness = 0;
+  bool settled_trigger = false;
+  bool in_body = false;    // this sync found it part of `owner`'s compound
+  bool described = false;  // `shape` is what Describe gave for `inputs` at `scale`
+  ShapeInputs inputs;
+  ColliderShape shape;
+
+  Vector3 scale{1};          // world scale
+  Placement placement;       // world placement
+  Vector3 framed_center{0};  // the shape's centre `frame` was worked out for
+  Pose frame;                // where the shape sits in the body's frame
+
+  // Whatever depends on which body the collider belongs to.
+  void Regroup() {
+    grouped_at = placed_at = framed_at = 0;
+    settled = nullptr;
+  }
 };
 
 struct Actor {
@@ -140,6 +159,13 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
+// What SyncBodySettings works a body's settings out from, as stored (bit for bit): the body's fields, its
+// surface, the gravity and the step.
+struct SettingsInputs {
+  std::uint32_t words[11] = {};
+  bool operator==(const SettingsInputs&) const = default;
+};
+
 struct BodyActor : Actor {
   explicit BodyActor(Rigidbody& b);
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
@@ -160,6 +186,7 @@ struct BodyActor : Actor {
   btTransform com_inverse = btTransform::getIdentity();
   Vector3 inertia{1};
   BodySettings applied;
+  SettingsInputs applied_from;  // what `applied` was worked out from (while its mass is not -1)
   bool warned_mass = false;
   bool warned_mesh = false;
   // The transform's world pose right after the physics last wrote (or read) it: anything else means code
@@ -211,9 +238,12 @@ struct BodyActor : Actor {
   };
   std::vector<Part> next;
   // While a sync finds the same colliders as were built, in order (`built_so_far` of them so far), `next`
-  // stays empty; at the first difference it is filled.
+  // stays empty; at the first difference it is filled. Only for a body that `regather`s: one whose
+  // colliders all stay as built (same shapes, same frames, no collider joining or leaving) is left as it is.
+  bool regather = false;
   bool as_built = false;
   std::size_t built_so_far = 0;
+  std::uint64_t layered_at = 0;  // PhysicsWorld's layers epoch `layers` and `collides` were read at
   void Take(Collider* collider, const ColliderShape& shape, const Pose& frame) {
     if (as_built) {
       const std::size_t i = built_so_far;
@@ -300,6 +330,9 @@ struct JointRecord {
   // The drive's target rotation as the constraint's Euler angles, worked out once for each target.
   Quaternion target_rotation{0, 0, 0, 0};
   btVector3 target_angles{0, 0, 0};
+  // The joint's key fields byte for byte as the key was made, when `fields_kept`: compared as one block.
+  bool fields_kept = false;
+  std::array<unsigned char, 160> fields{};
 };
 
 }  // namespace physics
@@ -345,9 +378,8 @@ class PhysicsWorld {
 
   // Sync, in order (WorldSync.cpp): colliders to records, then bodies, then joints (JointSync.cpp).
   void SyncColliders();
-  // `moved`: the placement is not the one this collider's record was last placed at.
-  void SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
-                 const ColliderShape& shape, physics::Actor::Kind kind, physics::BodyActor* rider);
+  // A collider outside any body, as its record has it; `moved`: the record's placement is new.
+  void SyncLoose(physics::ColliderRecord& record, bool moved, physics::Actor::Kind kind);
   void RebuildBody(physics::BodyActor& actor);
   void SyncBodySettings(physics::BodyActor& actor, float dt);
   void SyncBodyPose(physics::BodyActor& actor, float dt);
@@ -376,8 +408,11 @@ class PhysicsWorld {
   std::uint64_t bodies_version_ = 1;                          // rises with every body added or removed
   std::vector<physics::ColliderRecord> colliders_;            // registration order
   std::uint64_t grouped_hierarchy_ = 0, grouped_bodies_ = 0;  // what the colliders' owners were found for
-  std::vector<std::unique_ptr<physics::Actor>> loose_;        // static and trigger records, creation order
-  std::vector<ConfigurableJoint*> joints_;                    // registration order
+  // Rises whenever the objects' layers or the collision matrix may have changed (`layers_at_`,
+  // `settings_at_`: the versions it last looked at).
+  std::uint64_t layers_epoch_ = 1, layers_at_ = 0, settings_at_ = 0;
+  std::vector<std::unique_ptr<physics::Actor>> loose_;  // static and trigger records, creation order
+  std::vector<ConfigurableJoint*> joints_;              // registration order
   ContactTracker contacts_;
   physics::PlacementCache placements_;  // of the current sync or write-back
   // WritePoses: the bodies parents first, kept while the hierarchy and the bodies stay the same.

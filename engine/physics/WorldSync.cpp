@@ -1,6 +1,7 @@
 // Sync: the simulation catches up with the scene — which colliders make up which body, shapes, layers,
 // settings, and transforms moved by code. Joints follow in JointSync.cpp.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -62,8 +63,13 @@ float BulletDamping(float drag, float dt) {
   return 1 - std::pow(1 + drag * dt, -1 / dt);
 }
 
+template <class T>
+std::uint32_t Bits(T v) {
+  return std::bit_cast<std::uint32_t>(v);
+}
+
 bool SameBits(btScalar a, btScalar b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return Bits(a) == Bits(b);
 }
 
 float Sanitized(float v, float fallback) {
@@ -166,34 +172,49 @@ void PhysicsWorld::Sync(float dt) {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (const auto& body : bodies_) {
-    body->next.clear();
-    body->as_built = !body->dirty;
-    body->built_so_far = 0;
-  }
-
-  // What was read of a collider is kept until a transform it depends on changes: which body it belongs
-  // to (the hierarchy, the bodies), its world scale (the scales above it), its place in its body (the
-  // transforms between the two) or in the world.
-  const std::uint64_t now = Transform::changeCount();
   const bool regroup =
       grouped_hierarchy_ != Transform::hierarchyVersion() || grouped_bodies_ != bodies_version_;
   grouped_hierarchy_ = Transform::hierarchyVersion();
   grouped_bodies_ = bodies_version_;
+  bool regather = false;  // some body regathers
+  for (const auto& body : bodies_) {
+    body->next.clear();
+    body->regather = body->dirty || regroup;
+    body->as_built = !body->dirty;
+    body->built_so_far = 0;
+    regather = regather || body->regather;
+  }
+  if (layers_at_ != GameObject::layersVersion() || settings_at_ != ProjectSettings::version()) {
+    layers_at_ = GameObject::layersVersion();
+    settings_at_ = ProjectSettings::version();
+    ++layers_epoch_;
+  }
+
+  // What was read of a collider is kept until a transform it depends on changes: which body it belongs
+  // to (the hierarchy, the bodies), its world scale (the scales above it), its place in its body (the
+  // transforms between the two) or in the world; and its shape until its fields or its scale change.
+  const std::uint64_t now = Transform::changeCount();
   for (physics::ColliderRecord& r : colliders_) {
     Collider* c = r.collider;
     const Transform& t = *r.transform;
-    if (regroup) r.grouped_at = r.placed_at = r.framed_at = 0;
+    if (regroup) r.Regroup();
     if (t.RescaledSince(r.grouped_at)) {
       r.owner = placements_.Owner(t, *this);
       r.scale = placements_.Of(t).scale;
       r.grouped_at = now;
+      r.described = false;
     }
-    const ColliderShape shape = c->Describe(r.scale);
+    const ShapeInputs inputs = c->Inputs();
+    const bool same_shape = r.described && inputs == r.inputs;
+    if (!same_shape) {
+      r.shape = c->Describe(r.scale);
+      r.inputs = inputs;
+      r.described = true;
+    }
+    const ColliderShape& shape = r.shape;
     BodyActor* owner = r.owner;
-    Actor* loose = c->actor_ && c->actor_->kind != Actor::Kind::Body ? c->actor_ : nullptr;
-    bool in_body = false;
     bool skip = shape.kind == ColliderShape::Kind::None;
+    r.in_body = false;
     if (!skip && owner && !c->isTrigger) {
       if (shape.kind == ColliderShape::Kind::Mesh) {
         if (!owner->warned_mesh) {
@@ -204,20 +225,39 @@ void PhysicsWorld::SyncColliders() {
         }
         skip = true;
       } else {
-        in_body = true;
+        r.in_body = true;
       }
     }
-    if (skip || in_body) {
-      if (loose) DropLoose(*loose);
-      if (in_body) {
-        const Transform& body_t = *owner->transform;
-        if (t.MovedSince(r.framed_at, &body_t) || body_t.RescaledSince(r.framed_at) ||
-            shape.center != r.framed_center) {
-          r.frame = FrameInBody(*owner, placements_.Of(body_t).scale, *c, shape);
-          r.framed_center = shape.center;
-          r.framed_at = now;
-        }
-        owner->Take(c, shape, r.frame);
+    // What the collider is built into: its body, a record of its own (SyncLoose) or nothing. A body it
+    // leaves goes through its colliders again; a record of its own goes when it has none.
+    Actor* const built = c->actor_;
+    const Actor* const expected = r.in_body ? owner : skip ? nullptr : r.settled;
+    if (built && built != expected) {
+      if (built->kind == Actor::Kind::Body) {
+        static_cast<BodyActor*>(built)->regather = true;
+        regather = true;
+      } else if (skip || r.in_body) {
+        DropLoose(*built);
+      }
+    }
+    if (skip || r.in_body) {
+      r.settled = nullptr;
+      if (skip) continue;
+      const Transform& body_t = *owner->transform;
+      bool same_frame = true;
+      if (t.MovedSince(r.framed_at, &body_t) || body_t.RescaledSince(r.framed_at) ||
+          (!same_shape && shape.center != r.framed_center)) {
+        r.frame = FrameInBody(*owner, placements_.Of(body_t).scale, *c, shape);
+        r.framed_center = shape.center;
+        r.framed_at = now;
+        same_frame = false;
+      }
+      // A collider built into its body stands as it was built while its shape and frame stay the same:
+      // every sync leaves a collider built into its owner with the record's shape and frame, or not built
+      // into any body (RebuildBody).
+      if (!(same_shape && same_frame && built == owner)) {
+        owner->regather = true;
+        regather = true;
       }
       continue;
     }
@@ -226,17 +266,29 @@ void PhysicsWorld::SyncColliders() {
       r.placement = placements_.Of(t);
       r.placed_at = now;
     }
-    SyncLoose(*c, r.placement, moved, shape, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static,
-              owner);
+    // Nothing that SyncLoose reads has changed since it last left this collider's record in the world.
+    if (!moved && same_shape && r.settled && r.settled == built && r.settled_epoch == layers_epoch_ &&
+        r.settled_trigger == c->isTrigger && SameBits(r.settled_friction, c->friction) &&
+        SameBits(r.settled_bounciness, c->bounciness)) {
+      continue;
+    }
+    SyncLoose(r, moved, c->isTrigger ? Actor::Kind::Trigger : Actor::Kind::Static);
+  }
+  // The bodies that changed go through their colliders in order, as built or not.
+  if (regather) {
+    for (const physics::ColliderRecord& r : colliders_) {
+      if (r.in_body && r.owner->regather) r.owner->Take(r.collider, r.shape, r.frame);
+    }
   }
 
   const ProjectSettings& settings = ProjectSettings::Get();
   for (const auto& body : bodies_) {
     BodyActor& b = *body;
-    const bool same = b.as_built && b.built_so_far == b.colliders.size();
-    if (!same) {
+    if (b.regather && !(b.as_built && b.built_so_far == b.colliders.size())) {
       if (b.as_built) b.SpellOut();
       RebuildBody(b);
+    } else if (b.layered_at == layers_epoch_) {
+      continue;  // the same colliders on the same layers
     }
 
     std::uint32_t layers = 0, collides = 0;
@@ -252,11 +304,15 @@ void PhysicsWorld::SyncColliders() {
       UpdateFilter(b);
     }
     b.mixed_layers = mixed;
+    b.layered_at = layers_epoch_;
   }
 }
 
-void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& placement, bool moved,
-                             const ColliderShape& shape, Actor::Kind kind, BodyActor* rider) {
+void PhysicsWorld::SyncLoose(physics::ColliderRecord& record, bool moved, Actor::Kind kind) {
+  Collider& collider = *record.collider;
+  const ColliderShape& shape = record.shape;
+  const physics::Placement& placement = record.placement;
+  record.settled = nullptr;
   Actor* actor = collider.actor_ && collider.actor_->kind != Actor::Kind::Body ? collider.actor_ : nullptr;
   if (actor && (actor->kind != kind || actor->shapes[0] != shape)) {
     DropLoose(*actor);
@@ -272,14 +328,14 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
     const Pose pose = placed();
     std::unique_ptr<btCollisionShape> built = collider.BuildShape(shape);
     if (!built) return;
-    auto record = std::make_unique<Actor>(kind);
-    record->colliders = {&collider};
-    record->shapes = {shape};
-    record->shape = std::move(built);
-    record->object = std::make_unique<btCollisionObject>();
-    btCollisionObject* object = record->object.get();
-    object->setCollisionShape(record->shape.get());
-    object->setUserPointer(record.get());
+    auto made = std::make_unique<Actor>(kind);
+    made->colliders = {&collider};
+    made->shapes = {shape};
+    made->shape = std::move(built);
+    made->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* object = made->object.get();
+    object->setCollisionShape(made->shape.get());
+    object->setUserPointer(made.get());
     object->setWorldTransform(pose.bt());
     if (kind == Actor::Kind::Trigger) {
       // Always awake, so its overlaps are tested even against sleeping bodies; never a contact response.
@@ -290,11 +346,11 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
       object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       object->forceActivationState(ISLAND_SLEEPING);
     }
-    record->pose = pose;
-    collider.actor_ = record.get();
+    made->pose = pose;
+    collider.actor_ = made.get();
     collider.part_ = 0;
-    actor = record.get();
-    loose_.push_back(std::move(record));
+    actor = made.get();
+    loose_.push_back(std::move(made));
   } else if (moved) {
     if (const Pose pose = placed(); !(pose == actor->pose)) {
       actor->object->setWorldTransform(pose.bt());
@@ -312,6 +368,7 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
   const int layer = collider.gameObject().layer();
   const std::uint32_t layers = 1u << (layer & 31);
   const std::uint32_t collides = CollisionRow(layer);
+  BodyActor* rider = record.owner;
   const bool repair = layers != actor->layers || collides != actor->collides || rider != actor->rider;
   actor->layers = layers;
   actor->collides = collides;
@@ -321,6 +378,13 @@ void PhysicsWorld::SyncLoose(Collider& collider, const physics::Placement& place
   } else if (repair) {
     UpdateFilter(*actor);
   }
+
+  // A later sync that finds all of the above the same has nothing to do (SyncColliders).
+  record.settled = actor;
+  record.settled_epoch = layers_epoch_;
+  record.settled_trigger = collider.isTrigger;
+  record.settled_friction = collider.friction;
+  record.settled_bounciness = collider.bounciness;
 }
 
 void PhysicsWorld::RebuildBody(BodyActor& actor) {
@@ -390,6 +454,18 @@ void PhysicsWorld::RebuildBody(BodyActor& actor) {
 
 void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
   Rigidbody& body = *actor.body;
+  const Collider* surface = actor.colliders.empty() ? nullptr : actor.colliders[0];
+  const Vector3 gravity = Physics::gravity();
+  const std::uint32_t flags =
+      (body.useGravity ? 1u : 0u) | (body.isKinematic ? 2u : 0u) | (surface ? 4u : 0u);
+  const physics::SettingsInputs inputs{{Bits(body.mass), Bits(body.drag), Bits(body.angularDrag), flags,
+                                        Bits(body.constraints), Bits(surface ? surface->friction : 0.0f),
+                                        Bits(surface ? surface->bounciness : 0.0f), Bits(gravity.x),
+                                        Bits(gravity.y), Bits(gravity.z), Bits(dt)}};
+  // The same inputs give the settings that were applied last, with the damping worked out for them.
+  if (actor.applied.mass >= 0 && inputs == actor.applied_from) return;
+  actor.applied_from = inputs;
+
   btRigidBody* rigid = actor.rigid();
   physics::BodySettings s;
   s.mass = body.mass;
@@ -404,7 +480,7 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
   s.mass = std::min(s.mass, 1e9f);
   s.kinematic = body.isKinematic;
   s.gravity = body.useGravity && !body.isKinematic;
-  s.gravity_vector = Physics::gravity();
+  s.gravity_vector = gravity;
   if (dt > 0 && (body.drag != actor.damping_for[0] || body.angularDrag != actor.damping_for[1] ||
                  dt != actor.damping_for[2])) {
     s.linear_damping = BulletDamping(body.drag, dt);
@@ -417,7 +493,6 @@ void PhysicsWorld::SyncBodySettings(BodyActor& actor, float dt) {
     s.angular_damping = actor.applied.angular_damping;
   }
   s.constraints = static_cast<int>(body.constraints);
-  const Collider* surface = actor.colliders.empty() ? nullptr : actor.colliders[0];
   s.friction = surface ? Sanitized(surface->friction, 0) : 0.6f;
   s.bounciness = surface ? std::clamp(Sanitized(surface->bounciness, 0), 0.0f, 1.0f) : 0.0f;
   const physics::BodySettings& a = actor.applied;

@@ -51,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->set_name(name());
   components_.push_back(std::move(component));
   ++components_version_;
+  ++all_components_version_;
   if (scene()) {
     World::Get().Register(*c);
     c->SyncEnabledState();

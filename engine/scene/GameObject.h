@@ -109,13 +109,21 @@ class GameObject final : public Object {
   // Changes whenever a component is added or removed: what was found among the components stays true
   // while this stays the same.
   std::uint32_t componentsVersion() const { return components_version_; }
+  // Changes whenever a component is added to or removed from any object: what was found among the
+  // components of any number of objects stays true while this stays the same.
+  static std::uint64_t allComponentsVersion() { return all_components_version_; }
 
   // --- state ---
   const std::string& tag() const { return tag_; }
   void set_tag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void set_layer(int layer) { layer_ = layer; }
+  void set_layer(int layer) {
+    if (layer != layer_) ++layers_version_;
+    layer_ = layer;
+  }
+  // Rises whenever any object's layer changes: layers read while it stays the same are still right.
+  static std::uint64_t layersVersion() { return layers_version_; }
   bool activeSelf() const { return active_self_; }
   // Own flag and every ancestor's flag, and in a scene.
   bool activeInHierarchy() const;
@@ -155,6 +163,8 @@ class GameObject final : public Object {
   // Lifecycle callbacks after this subtree became active (true) or inactive (false) in the hierarchy.
   void NotifyActiveChanged(bool active);
 
+  static inline std::uint64_t layers_version_ = 0;
+
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_self_ = true;
@@ -164,6 +174,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t components_version_ = 0;
+  static inline std::uint64_t all_components_version_ = 1;
   Transform* transform_ = nullptr;
 
   // The last few GetComponent answers, by a key per asked type, while the component list stays the same:

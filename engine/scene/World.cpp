@@ -235,6 +235,7 @@ void World::DestroyNow(Component& component) {
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
   ++owner.components_version_;
+  ++GameObject::all_components_version_;
   owned->MarkDead();
   Graveyard(std::move(owned));
 }

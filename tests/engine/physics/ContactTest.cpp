@@ -204,6 +204,26 @@ TEST_F(ContactTest, ListenersAddedOrRemovedDuringAContactAreHeardFromTheNextStep
   EXPECT_EQ(late.Count("CollisionStay"), 6);
 }
 
+// Sides that nobody listens to are passed over: a listener that comes later to such a side hears from the
+// next step on, and so does one on another object of the same scene.
+TEST_F(ContactTest, AListenerAddedWhereNoneWasHearsFromTheNextStep) {
+  GameObject& floor = Floor(0);
+  Rigidbody& ball = Ball({0, 0.5f, 0});
+  Steps(5);
+  ball.set_velocity({0.5f, 0, 0});  // keeps the pair staying
+  Steps(1);
+  EXPECT_TRUE(ContactRecorder::log.empty());
+
+  ContactRecorder& floor_ears = Listen(floor, "floor");
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionStay"), 1);
+  ContactRecorder& ball_ears = Listen(ball.gameObject(), "ball");
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionStay"), 2);
+  EXPECT_EQ(ball_ears.Count("CollisionStay"), 1);
+  EXPECT_EQ(floor_ears.Count("CollisionEnter"), 0);
+}
+
 TEST_F(ContactTest, DestroyingOneSideSendsTheOtherAnExit) {
   GameObject& floor = Floor(0);
   ContactRecorder& floor_ears = Listen(floor, "floor");
@@ -222,6 +242,29 @@ TEST_F(ContactTest, DestroyingOneSideSendsTheOtherAnExit) {
   engine::World::Get().EndOfFrame();
   Steps(3);  // nothing refers to the destroyed ball any more
   EXPECT_EQ(floor_ears.Count("CollisionExit"), 2);
+}
+
+// A collider replaced on a body is another pair, though the body, its Bullet object and the shape's place
+// in it stay the same: the old collider leaves, the new one enters and is the one reported from then on.
+TEST_F(ContactTest, AColliderReplacedOnABodyLeavesAndItsSuccessorEnters) {
+  GameObject& floor = Floor(0);
+  ContactRecorder& floor_ears = Listen(floor, "floor");
+  Rigidbody& crate = Crate({0, 0.5f, 0});
+  Steps(5);
+  ASSERT_EQ(floor_ears.Count("CollisionEnter"), 1);
+  engine::World::DestroyImmediate(crate.GetComponent<BoxCollider>());
+  BoxCollider& successor = crate.gameObject().AddComponent<BoxCollider>();
+  floor_ears.collisions.clear();
+  Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionExit"), 1);
+  for (int i = 0; i < 10 && floor_ears.Count("CollisionEnter") < 2; ++i)
+    Steps(1);
+  EXPECT_EQ(floor_ears.Count("CollisionEnter"), 2);
+  Steps(3);
+  EXPECT_EQ(floor_ears.Count("CollisionExit"), 1);
+  ASSERT_FALSE(floor_ears.collisions.empty());
+  EXPECT_EQ(floor_ears.collisions.front().collider(), &successor);
+  EXPECT_EQ(floor_ears.collisions.back().collider(), &successor);
 }
 
 // A listener that removes what it touches, from inside the callback.

@@ -72,6 +72,54 @@ TEST_F(PhysicsTest, AngularLimitStopsAPendulum) {
   EXPECT_NEAR(rod.position().x, 0, 1e-3f);
 }
 
+// A joint is rebuilt, at the pose its bodies are in (its angles start from zero again), when a field it is
+// built from changes, even to a value that holds nothing new; a drive, or a value equal to the old one in
+// other bits, keeps it as it is.
+TEST_F(PhysicsTest, AJointIsRebuiltWhenAFieldItIsBuiltFromChanges) {
+  struct Case {
+    const char* change;
+    void (*apply)(ConfigurableJoint&);
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {"the locked linear axes' bounciness", [](ConfigurableJoint& j) { j.linearLimit.bounciness = 0.5f; },
+       true},
+      {"a locked axis's limit", [](ConfigurableJoint& j) { j.angularYLimit.limit = 10; }, true},
+      {"a motion", [](ConfigurableJoint& j) { j.angularZMotion = kLimited; }, true},
+      {"collision with the world", [](ConfigurableJoint& j) { j.enableCollision = true; }, true},
+      {"the anchor", [](ConfigurableJoint& j) { j.anchor.y = 0.4f; }, true},
+      {"a limit of 0 set to -0", [](ConfigurableJoint& j) { j.angularZLimit.limit = -0.0f; }, false},
+      {"a drive",
+       [](ConfigurableJoint& j) {
+         j.angularXDrive = {10, 1, 100};
+       },
+       false},
+      {"nothing", [](ConfigurableJoint&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Reset();
+    engine::Physics::set_gravity({0, 0, 0});
+    // A rod turning freely about a pivot fixed in the world, half a metre above its centre.
+    Rigidbody& rod = Crate({0, 0, 0}, {0.1f, 1, 0.1f}, "Rod");
+    auto& hinge = rod.gameObject().AddComponent<ConfigurableJoint>();
+    hinge.anchor = {0, 0.5f, 0};
+    LockLinear(hinge);
+    hinge.angularYMotion = hinge.angularZMotion = kLocked;
+    Steps(1);
+    rod.set_angularVelocity({10, 0, 0});
+    Steps(30);
+    ASSERT_GT(std::abs(hinge.currentAngles().x), 0.5f);
+    c.apply(hinge);
+    Steps(1);
+    if (c.rebuilt) {
+      EXPECT_LT(std::abs(hinge.currentAngles().x), 0.2f);
+    } else {
+      EXPECT_GT(std::abs(hinge.currentAngles().x), 0.5f);
+    }
+  }
+}
+
 TEST_F(PhysicsTest, LinearDrivesPullToTheTargetWithinTheirForce) {
   struct Case {
     const char* what;
