@@ -507,9 +507,9 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     t.set_localRotation(physics::Multiply(undo, drawn.rotation));
     body->placed = physics::Compose(*at, t.localPosition(), t.localRotation(), t.localScale());
-    // Only a body below whose parent is not this body reads this transform through the cache (in this pass;
-    // a body's own entry exists before it is written only in a pass between steps, which read it above).
-    if (body->read_below || !after_step) placements_.Set(t, body->placed);
+    // Only a body below whose parent is not this body reads this transform through the cache, and only
+    // once this body is written: nothing in the pass reads it before.
+    if (body->read_below) placements_.Set(t, body->placed);
     body->seen = body->placed.pose;
     body->seen_at = Transform::changeCount();
     body->written = drawn;
