@@ -487,7 +487,11 @@ NONE = 0
 
 
 def cat():
-    o = prop_root("Cat", "Cat", 0.45, BIOLOGY,
+    """A cat asleep on the floor: each bump of the sleeper's body into it is one meow and one jump of the
+    meter, to just short of half: a warning. The meter drains a little between calm bumps, so a second
+    takes it past half, where the phone buzzes, and a third in a row wakes him; two at once stay short of
+    full."""
+    o = prop_root("Cat", "Cat", 0.49, BIOLOGY,
                   [{"type": "BoxCollider", "center": [0, 0.15, 0], "size": [0.32, 0.3, 0.55]}],
                   [look("cat")],
                   [],

@@ -425,6 +425,17 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     ordered_bodies_ = bodies_version_;
   }
 
+  // Between steps, code (a contact callback) may have moved a body: that is for the next step to take up,
+  // so this pass leaves it where code put it. Which bodies those are is settled before any is written:
+  // writing a body moves the bodies below it, which is not a move by code.
+  if (!after_step) {
+    for (BodyActor* body : write_order_) {
+      body->moved_by_code =
+          MovedSinceSeen(*body) && (!body->seen || !(placements_.Of(*body->transform).pose == *body->seen));
+    }
+    placements_.Clear();  // what was read above goes stale as the bodies are written
+  }
+
   // Parents first also keeps the cache true: a transform is read only once every body above it is written.
   const int pass = ++write_pass_;
   for (BodyActor* body : write_order_) {
@@ -445,9 +456,8 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
       body->last = simulated;
       body->step_start = simulated;
     }
+    if (!after_step && body->moved_by_code) continue;
     Transform& t = *body->transform;
-    // Between steps, code (a contact callback) may have moved it: that is for the next step to take up.
-    if (!after_step && MovedSinceSeen(*body) && !(placements_.Of(t).pose == *body->seen)) continue;
     Pose drawn = body->last;
     if (!after_step && body->body->interpolation == RigidbodyInterpolation::Interpolate) {
       drawn.position = glm::mix(body->previous.position, body->last.position, alpha);
@@ -497,9 +507,9 @@ void PhysicsWorld::WritePoses(float alpha, bool after_step) {
     }
     t.set_localRotation(physics::Multiply(undo, drawn.rotation));
     body->placed = physics::Compose(*at, t.localPosition(), t.localRotation(), t.localScale());
-    // Only a body below whose parent is not this body reads this transform through the cache (in this pass;
-    // a body's own entry exists before it is written only in a pass between steps, which read it above).
-    if (body->read_below || !after_step) placements_.Set(t, body->placed);
+    // Only a body below whose parent is not this body reads this transform through the cache, and only
+    // once this body is written: nothing in the pass reads it before.
+    if (body->read_below) placements_.Set(t, body->placed);
     body->seen = body->placed.pose;
     body->seen_at = Transform::changeCount();
     body->written = drawn;

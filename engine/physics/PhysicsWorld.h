@@ -194,6 +194,7 @@ struct BodyActor : Actor {
   std::optional<Pose> seen;
   std::uint64_t seen_at = 0;
   BodyActor* above = nullptr;      // the nearest body over this one in the hierarchy (WritePoses' order)
+  bool moved_by_code = false;      // WritePoses between steps: code moved it since the physics last did
   std::optional<Pose> step_start;  // kinematic: the pose at the end of the last step
   std::optional<btTransform> kinematic_target;  // kinematic: where this step's move ends
   // Kinematic: the last move worked out from its two ends (the pose at the start, the target), kept while

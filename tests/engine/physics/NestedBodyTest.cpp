@@ -93,6 +93,50 @@ TEST_F(PhysicsTest, ABoneChainKeepsEachWorldPoseWhileTheRootMoves) {
   EXPECT_GT(std::abs(lower.transform().position().x - root.transform().position().x), 0.05f);
 }
 
+// Drawing between steps is only drawing: a bone chain stepped with an interpolated frame after every step
+// simulates bit for bit as one stepped without frames, and each bone is drawn between its own last two
+// poses, not carried along by its parent's drawn pose.
+TEST_F(PhysicsTest, InterpolatedFramesLeaveNestedBodiesAsSimulated) {
+  auto run = [](bool draw) {
+    engine::World::Reset();
+    Rigidbody* parent = &Bone("Bone0", nullptr, {0, 9, 0});
+    std::vector<Rigidbody*> chain{parent};
+    for (int i = 1; i < 4; ++i) {
+      Rigidbody& bone = Bone("Bone" + std::to_string(i), &parent->transform(), {0, -1, 0});
+      Link(bone, *parent);
+      chain.push_back(&bone);
+      parent = &bone;
+    }
+    for (Rigidbody* bone : chain)
+      bone->interpolation = engine::RigidbodyInterpolation::Interpolate;
+    chain[0]->set_velocity({2, 0, 0});
+    chain[3]->set_angularVelocity({1, 2, 3});
+    std::vector<float> poses;
+    for (int i = 0; i < 40; ++i) {
+      std::vector<Vector3> before;
+      for (Rigidbody* bone : chain)
+        before.push_back(bone->position());
+      Steps(1);
+      if (!draw) continue;
+      engine::Physics::Interpolate(0.25f);
+      for (size_t b = 0; b < chain.size(); ++b) {
+        const Vector3 expected = glm::mix(before[b], chain[b]->position(), 0.25f);
+        EXPECT_LT(glm::length(chain[b]->transform().position() - expected), 1e-4f) << "bone " << b;
+      }
+    }
+    for (Rigidbody* bone : chain) {
+      const Vector3 p = bone->position();
+      const engine::Quaternion q = bone->rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+  };
+  const std::vector<float> plain = run(false);
+  const std::vector<float> drawn = run(true);
+  ASSERT_EQ(plain.size(), drawn.size());
+  EXPECT_EQ(std::memcmp(plain.data(), drawn.data(), plain.size() * sizeof(float)), 0);
+}
+
 // A pile: a floor, a few crates and a chain of bones dropped onto them; every pose after two seconds.
 std::vector<float> RunPile() {
   engine::World::Reset();

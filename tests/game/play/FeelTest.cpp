@@ -167,6 +167,12 @@ TEST_F(FeelTest, StrokesOfTheHeadAcrossLevelTwo) {
          EXPECT_GE(s.jumps[0], kJump);
          EXPECT_LT(s.lost_after, 0);
        }},
+      // Each calm bump is one jump of the meter, and two leave him asleep: it takes a third in a row.
+      {"a second bump", kCalm, 2, 0,
+       [](const Seen& s) {
+         EXPECT_EQ(s.jumps.size(), 2u) << "peak " << s.peak;
+         EXPECT_LT(s.lost_after, 0) << "two bumps wake him, peak " << s.peak;
+       }},
       {"two more bumps", kCalm, 3, 0,
        [](const Seen& s) {
          EXPECT_GE(s.jumps.size(), 2u);
