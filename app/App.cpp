@@ -26,6 +26,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/UserData.h"
 #include "engine/platform/Vibration.h"
+#include "engine/platform/Window.h"
 #include "engine/render/AnimationClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -175,6 +176,8 @@ int RunApp(const Options& options) {
     std::cerr << "tiptoe: unknown store \"" << options.store.value_or(std::string(BuildStore())) << "\"\n";
     return 2;
   }
+  // The GL driver loads on a thread of its own while SDL's video starts (Window::Open waits for it).
+  if (want_window) engine::Window::PreloadDriver();
   // The content check needs neither the window nor GL. With a window to open it runs on its own thread
   // meanwhile (opening a window waits mostly on the display server and the GL driver), after loading the
   // sound library and before making what the first frame needs; its verdict is taken below, before

@@ -6,7 +6,17 @@
 #include <X11/Xatom.h>
 #endif
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#define TIPTOE_PRELOAD_GL_DRIVER
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,7 +60,73 @@ ScreenSize& GetScreenSize() {
   return size;
 }
 
+// The driver preload's thread, waited for by Open (and at exit, should the window never open).
+struct DriverPreload {
+  std::thread thread;
+  void Wait() {
+    if (thread.joinable()) thread.join();
+  }
+  ~DriverPreload() { Wait(); }
+};
+
+DriverPreload& Preload() {
+  static DriverPreload preload;
+  return preload;
+}
+
+// The context's loan to a thread (LendContext). Made at the first loan, once the driver is loaded: a
+// process that ends while a loan runs (an error on the way to the first frame) waits for it here, before
+// the driver's own teardown, which was registered earlier.
+struct ContextLoan {
+  SDL_Thread* thread = nullptr;
+  std::function<void()> work;
+  void Wait() {
+    if (thread) SDL_WaitThread(thread, nullptr);
+    thread = nullptr;
+    work = nullptr;
+  }
+  ~ContextLoan() { Wait(); }
+};
+
+ContextLoan& Loan() {
+  static ContextLoan loan;
+  return loan;
+}
+
+int RunLoan(void*) {
+  WindowState& w = W();
+  if (SDL_GL_MakeCurrent(w.window, w.context) != 0) return 1;
+  Loan().work();
+  SDL_GL_MakeCurrent(w.window, nullptr);
+  return 0;
+}
+
+#ifdef TIPTOE_PRELOAD_GL_DRIVER
+// Loads the driver through an EGL display of Mesa's surfaceless platform, which needs no display server
+// (so it runs beside SDL's own X11 or Wayland start) and loads the same driver library the window's GLX
+// or EGL then finds loaded. Where EGL, the platform or the driver is missing, nothing is loaded and the
+// window loads its driver itself. The display stays initialised (the driver loaded) until the process
+// ends.
+void LoadDriver() {
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!egl) return;
+  const auto query = reinterpret_cast<PFNEGLQUERYSTRINGPROC>(dlsym(egl, "eglQueryString"));
+  const auto get_proc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(egl, "eglGetProcAddress"));
+  const auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));
+  if (!query || !get_proc || !initialize) return;
+  const char* client = query(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (!client || !std::strstr(client, "EGL_MESA_platform_surfaceless")) return;
+  const auto get_display =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(get_proc("eglGetPlatformDisplayEXT"));
+  if (!get_display) return;
+  const EGLDisplay display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (display != EGL_NO_DISPLAY) initialize(display, &major, &minor);
+}
+#endif
+
 bool Fail(const std::string& what) {
+  Preload().Wait();  // the driver is not loaded beside the headless game that follows
   WindowState& w = W();
   w.error = what + ": " + SDL_GetError();
   Debug::LogWarning("window: " + w.error + "; running without a window");
@@ -200,6 +276,13 @@ void HandleEvent(const SDL_Event& e) {
 
 }  // namespace
 
+void Window::PreloadDriver() {
+#ifdef TIPTOE_PRELOAD_GL_DRIVER
+  DriverPreload& preload = Preload();
+  if (!W().window && !preload.thread.joinable()) preload.thread = std::thread(LoadDriver);
+#endif
+}
+
 bool Window::Open(const WindowOptions& options) {
   WindowState& w = W();
   if (w.window) return true;
@@ -219,6 +302,7 @@ bool Window::Open(const WindowOptions& options) {
   SDL_DelEventWatch(WatchAppEvents, nullptr);
   SDL_AddEventWatch(WatchAppEvents, nullptr);
 
+  Preload().Wait();
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -250,6 +334,7 @@ bool Window::Open(const WindowOptions& options) {
 void Window::Close() {
   WindowState& w = W();
   if (!w.window) return;
+  TakeContextBack();
   SDL_GL_DeleteContext(w.context);
   SDL_DestroyWindow(w.window);
   w.context = nullptr;
@@ -314,6 +399,28 @@ bool Window::SetIcon(int width, int height, const uint8_t* rgba) {
   SDL_SetWindowIcon(w.window, surface);
   SDL_FreeSurface(surface);
   return true;
+}
+
+bool Window::LendContext(std::function<void()> work) {
+  WindowState& w = W();
+  ContextLoan& loan = Loan();
+  if (!w.window || loan.thread || SDL_GL_MakeCurrent(w.window, nullptr) != 0) return false;
+  loan.work = std::move(work);
+  // An SDL thread: SDL frees what it keeps for the thread (its current window and context) at its end.
+  loan.thread = SDL_CreateThread(RunLoan, "tiptoe-gl", nullptr);
+  if (loan.thread) return true;
+  loan.work = nullptr;
+  SDL_GL_MakeCurrent(w.window, w.context);
+  return false;
+}
+
+void Window::TakeContextBack() {
+  ContextLoan& loan = Loan();
+  if (!loan.thread) return;
+  loan.Wait();
+  WindowState& w = W();
+  if (SDL_GL_MakeCurrent(w.window, w.context) != 0)
+    Debug::LogError(std::string("window: the GL context cannot be made current again: ") + SDL_GetError());
 }
 
 void Window::PumpEvents() {

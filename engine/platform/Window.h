@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -35,6 +36,11 @@ struct WindowOptions {
 
 class Window {
  public:
+  // Loads the GL driver on a thread of its own while the caller goes on (SDL's video start, content to
+  // check): on the desktop, loading the driver's libraries is most of what the first GL window costs.
+  // Open waits for it to finish before it starts GL itself, so the two never start the driver at once.
+  // Nothing on Android, whose system has loaded the GL driver into the app before the app starts.
+  static void PreloadDriver();
   // Opens the window and makes its GL ES 3.0 context current. False, with the reason in the engine log
   // and in error(), when there is no usable display or GL; the caller then runs without a window.
   static bool Open(const WindowOptions& options);
@@ -52,6 +58,13 @@ class Window {
   static bool fullscreen();
   // The window's icon from RGBA pixels, rows top to bottom; false without a window or when SDL refuses.
   static bool SetIcon(int width, int height, const uint8_t* rgba);
+
+  // Lends the GL context to a thread of its own that runs `work` with it current there; the caller goes
+  // on without a context until TakeContextBack, which waits for `work` and makes the context current on
+  // the calling thread again (and logs why when it cannot). False, with nothing run and the context kept
+  // here, when there is no window, a loan runs already or no thread starts. Close takes it back first.
+  static bool LendContext(std::function<void()> work);
+  static void TakeContextBack();
 
   // The SDL_Window*, for modules that need SDL directly (haptics need none). Null when closed.
   static void* handle();

@@ -4,6 +4,8 @@
 // then camera by camera, then the screen-space batches on top — into a 4× multisampled picture where
 // the driver offers one, resolved into the window's framebuffer at the end. Programs linked once are kept
 // as the driver's binaries in the user data folder (ProgramCache) and taken from there on later runs.
+// Asked to (WarmUp), the backend hands the context to a thread of its own that readies the driver for
+// the first frame's draws while the caller builds that frame, and takes it back at its next call.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/UserData.h"
+#include "engine/platform/Window.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/GpuResources.h"
@@ -47,8 +50,19 @@ class GlBackend final : public RenderBackend {
   void Draw(const Frame& frame) override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override;
   void Forget(const void* key) override;
-  void Finish() override { gl::Finish(); }
+  void Finish() override {
+    Settle();
+    gl::Finish();
+  }
   int64_t textureUploads() const override { return texture_uploads_; }
+  // A driver prepares much of what a draw needs at the first draw of each state: a software one (Mesa's
+  // llvmpipe) compiles its vertex, set-up and pixel code then, about 10 ms for the first, and mobile
+  // drivers finish programs and build state variants then too. WarmUp lends the window's context to a
+  // thread (Window::LendContext) that draws the sprite program in the states a screen of pictures and
+  // text uses, with triangles of no area (no pixel changes), into the picture the window's frame will
+  // use. Settle takes the context back: every call that uses GL does so first. The warm-up touches no
+  // record of meshes or pictures.
+  void WarmUp() override;
 
  private:
   struct MeshProgram {
@@ -85,6 +99,9 @@ class GlBackend final : public RenderBackend {
   bool BindPicture(int width, int height);
   void DrawCamera(const Frame& frame, const CameraPass& pass, const glm::mat4& shake);
   void DrawSprites(const Frame& frame, const SpriteBatch& batch, const glm::mat4& matrix);
+  // The warm-up's draws, on the thread the context is lent to, into a picture of `width` × `height`.
+  void DrawWarmUp(int width, int height);
+  void Settle();
 
   MeshProgram mesh_;
   DepthProgram depth_;
@@ -283,7 +300,60 @@ bool GlBackend::Init(std::string& error) {
   return true;
 }
 
+void GlBackend::WarmUp() {
+  // The whole drawable, as Draw binds it.
+  const int width = std::max(Screen::drawableWidth(), Screen::left() + Screen::width());
+  const int height = Screen::height();
+  // Not lent (no window of this context, no thread to spare): the first draws do it themselves.
+  Window::LendContext([this, width, height] { DrawWarmUp(width, height); });
+}
+
+void GlBackend::DrawWarmUp(int width, int height) {
+  if (!BindPicture(width, height)) gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const SpriteVertex corners[3] = {};
+  gl::BindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  gl::UseProgram(sprite_.id);
+  const glm::mat4 identity(1.0f);
+  gl::UniformMatrix4fv(sprite_.matrix, 1, GL_FALSE, glm::value_ptr(identity));
+  gl::Uniform1i(sprite_.texture, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::BindVertexArray(sprite_vao_);
+  // A picture (RGBA) and a glyph page (coverage), made and sampled as Texture makes and DrawSprites
+  // samples them.
+  GLuint textures[2] = {};
+  gl::GenTextures(2, textures);
+  const uint8_t texel[4] = {};
+  for (const bool coverage : {false, true}) {
+    gl::BindTexture(GL_TEXTURE_2D, textures[coverage]);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, 1, 1, 0, coverage ? GL_RED : GL_RGBA,
+                   GL_UNSIGNED_BYTE, texel);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::Uniform1i(sprite_.coverage, coverage ? 1 : 0);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  gl::BindVertexArray(0);
+  gl::DeleteTextures(2, textures);
+  gl::Disable(GL_BLEND);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Settle() {
+  Window::TakeContextBack();
+}
+
 GlBackend::~GlBackend() {
+  Settle();
   if (g_current == this) {
     g_current = nullptr;
     gpu::SetForgetHook(nullptr);
@@ -488,6 +558,7 @@ bool GlBackend::MeshProgramsReady() {
 }
 
 void GlBackend::Draw(const Frame& frame) {
+  Settle();
   width_ = frame.width;
   height_ = frame.height;
   left_ = frame.left;
@@ -752,6 +823,7 @@ void GlBackend::DrawSprites(const Frame& frame, const SpriteBatch& batch, const 
 }
 
 bool GlBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) {
+  Settle();
   if (!drew_) {
     error = "no frame has been drawn yet";
     return false;

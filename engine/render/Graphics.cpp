@@ -59,6 +59,10 @@ bool Graphics::UseGlBackend() {
   return true;
 }
 
+void Graphics::WarmUp() {
+  GetGraphicsState().backend->WarmUp();
+}
+
 void Graphics::UseNullBackend() {
   GetGraphicsState().backend = std::make_unique<NullBackend>();
 }

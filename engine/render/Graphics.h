@@ -43,6 +43,10 @@ class Graphics {
   // Switches to the GL ES backend on the current context. False (and a log line; the null backend stays)
   // when it cannot be used.
   static bool UseGlBackend();
+  // Readies the backend's driver for the first frames while the caller goes on (the window's start: see
+  // RenderBackend::WarmUp). Until the backend's next call the context is not current on the caller's
+  // thread: GL used outside the backend waits for it first (WaitForGpu).
+  static void WarmUp();
   static void UseNullBackend();
   // "gles3" or "null".
   static const char* backendName();

@@ -23,6 +23,9 @@ class RenderBackend {
   virtual void Forget(const void* key) { (void)key; }
   // Blocks until everything drawn so far is finished (measurements only).
   virtual void Finish() {}
+  // Readies the driver for the first frames' draws on a thread of its own while the caller goes on; the
+  // backend's next call waits for it. Nothing by default.
+  virtual void WarmUp() {}
   // How many times a picture's pixels went to the GPU: once each, and again after each change.
   virtual int64_t textureUploads() const { return 0; }
 };

@@ -29,6 +29,7 @@ bool RenderSystem::Start(const RenderSystemOptions& options) {
   if (options.headless) return false;
   if (!Window::Open(options.window)) return false;  // Window logged why
   if (!Graphics::UseGlBackend()) return false;
+  Graphics::WarmUp();  // while the caller builds the first frame
   Debug::Log(std::string("render: drawing with ") + Graphics::backendName());
   return true;
 }

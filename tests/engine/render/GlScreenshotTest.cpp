@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -133,6 +134,50 @@ TEST_F(GlScreenshotTest, LitCubeAndATextLine) {
   EXPECT_GT(green, 200);
   const uint8_t* beside = pic.at(5, 870);
   EXPECT_NEAR(beside[2], 51, 2);
+}
+
+// A backend warmed up (its driver readied on a thread of its own, with the context there meanwhile) draws
+// exactly what a cold one draws, meshes, pictures and text, and has the context current on the drawing
+// thread again once it is called: whichever call comes first after the warm-up.
+TEST_F(GlScreenshotTest, AWarmedUpBackendDrawsWhatAColdOneDrawsAndGivesTheContextBack) {
+  MakeCamera({0, 3, -3}, {0, 0, 0});
+  MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+  Sprite picture;
+  picture.SetPixels(2, 2, {255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 64});
+  const TextLayout line(
+      Font::Default(), 48, RichText::Parse("你好 <color=#00FF00>Tiptoe</color>", Color{}),
+      {.width = 540, .height = 100, .align = TextAlign::MiddleCenter, .wrap = false, .lineSpacing = 1});
+  const int pass = Graphics::AddScreenPass([&](ScreenDraw& draw) {
+    draw.Quad({10, 10, 200, 120}, {1, 1, 1, 0.8f}, &picture);
+    draw.Text(line, {0, 820});
+  });
+  auto draw = [&] {
+    Graphics::RenderFrame();
+    std::string error;
+    EXPECT_TRUE(Graphics::Screenshot(shot_, &error)) << error;
+    return LoadPng(shot_).rgba;
+  };
+  const std::vector<uint8_t> cold = draw();
+  ASSERT_FALSE(cold.empty());
+
+  const struct {
+    const char* first_call;
+    std::function<void()> call;
+  } firsts[] = {
+      {"a frame", [] {}},
+      {"waiting for the GPU", [] { Graphics::WaitForGpu(); }},
+      {"a screenshot before any frame", [&] { EXPECT_FALSE(Graphics::Screenshot(shot_)); }},
+      {"the backend replaced", [] { ASSERT_TRUE(Graphics::UseGlBackend()); }},
+  };
+  for (const auto& first : firsts) {
+    SCOPED_TRACE(first.first_call);
+    ASSERT_TRUE(Graphics::UseGlBackend());
+    Graphics::WarmUp();
+    first.call();
+    EXPECT_EQ(draw(), cold);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+  }
+  Graphics::RemoveScreenPass(pass);
 }
 
 // Pictures go to the GPU once, and again only when their pixels change: idle frames upload nothing, and a
