@@ -301,6 +301,9 @@ bool GlBackend::Init(std::string& error) {
 }
 
 void GlBackend::WarmUp() {
+  // Only before the backend has made anything: a picture or mesh that goes away while the context is lent
+  // calls Forget, which frees with GL and does not wait for the loan (it may run on the content thread).
+  if (!meshes_.empty() || !textures_.empty()) return;
   // The whole drawable, as Draw binds it.
   const int width = std::max(Screen::drawableWidth(), Screen::left() + Screen::width());
   const int height = Screen::height();
