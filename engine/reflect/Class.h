@@ -237,10 +237,12 @@ namespace detail {
 std::string UnqualifiedName(const char* name);
 
 // Builds the type on first use. A class may name itself in its own fields (a Transform's parent is a
-// Transform): the inner call returns the type under construction, whose name is already set.
+// Transform): the inner call returns the type under construction, whose name is already set. Never
+// destroyed: the registry lives as long as the process, and taking hundreds of field lists apart would
+// only lengthen its exit.
 template <class C, class Base>
 const TypeInfo& DefineClass(const char* name, void (*describe)(ClassBuilder<C>&)) {
-  static TypeInfo type;
+  static TypeInfo& type = *new TypeInfo();
   static bool started = false;
   if (started) return type;
   started = true;
