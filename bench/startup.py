@@ -7,6 +7,11 @@ Runs `tiptoe --frames 1` (start-up, the first frame drawn and shown, quit) and b
 same window, clear it once, show it, quit) in turn, RUNS times each after one warm-up, on the display in
 $DISPLAY (or SDL_VIDEODRIVER=offscreen when there is none), and prints each one's median wall time and
 the median of the pairwise ratios game / bare.
+
+Each run starts after a pause, as a player's start does, from a machine at rest. Work goes on after a
+program has been reaped (the kernel frees the bare window's memory 7-30 ms later) and slows whatever
+starts next; timed back to back, the bare window lost far more to it than the game did, and the ratio
+read about 0.2 lower than from rest.
 """
 import os
 import statistics
@@ -16,7 +21,11 @@ import tempfile
 import time
 
 
+SETTLE_S = 0.3  # longer than what any run leaves behind (runs after 0.15 s time the same)
+
+
 def timed(command, env):
+    time.sleep(SETTLE_S)
     start = time.perf_counter()
     subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - start
