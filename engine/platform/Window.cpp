@@ -11,12 +11,15 @@
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <dlfcn.h>
+
+#include "engine/base/SharedLibrary.h"
 #endif
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,12 +111,14 @@ int RunLoan(void*) {
 // window loads its driver itself. The display stays initialised (the driver loaded) until the process
 // ends.
 void LoadDriver() {
-  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!egl) return;
-  const auto query = reinterpret_cast<PFNEGLQUERYSTRINGPROC>(dlsym(egl, "eglQueryString"));
-  const auto get_proc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(egl, "eglGetProcAddress"));
-  const auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));
-  if (!query || !get_proc || !initialize) return;
+  std::string why;
+  void* egl = OpenSharedLibrary({"libEGL.so.1"}, why);
+  std::remove_pointer_t<PFNEGLQUERYSTRINGPROC>* query = nullptr;
+  std::remove_pointer_t<PFNEGLGETPROCADDRESSPROC>* get_proc = nullptr;
+  std::remove_pointer_t<PFNEGLINITIALIZEPROC>* initialize = nullptr;
+  if (!egl || !BindSymbol(egl, "eglQueryString", query) || !BindSymbol(egl, "eglGetProcAddress", get_proc) ||
+      !BindSymbol(egl, "eglInitialize", initialize))
+    return;
   const char* client = query(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!client || !std::strstr(client, "EGL_MESA_platform_surfaceless")) return;
   const auto get_display =
